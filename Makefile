@@ -1,0 +1,42 @@
+# A thin front to CMake; the settings are in CMakePresets.json.
+
+JOBS ?= $(shell nproc)
+WERROR ?= $(if $(CI),ON,OFF)
+SOURCES = $(shell find src tests -name '*.cpp' -o -name '*.h')
+
+# $(call configure,preset,options) and $(call check,preset)
+configure = cmake --preset $(1) --log-level=WARNING -DQUINTOR_WERROR=$(WERROR) $(2)
+define check
+	scripts/install-packages build test
+	$(call configure,$(1),-DQUINTOR_TESTS=ON)
+	cmake --build build/$(1) -j $(JOBS)
+	ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --no-tests=error --progress
+endef
+
+.PHONY: all test sanitize lint format clean
+
+all:
+	scripts/install-packages build
+	$(call configure,release)
+	cmake --build build/release -j $(JOBS)
+
+test:
+	$(call check,release)
+
+sanitize:
+	$(call check,sanitize)
+
+# TIDY narrows clang-tidy to some folders: make lint TIDY=src/dsn
+TIDY ?= src
+lint:
+	scripts/install-packages build lint
+	$(call configure,release)
+	@clang-format --dry-run --Werror $(SOURCES)
+	find $(TIDY) -name '*.cpp' | xargs -n 1 -P $(JOBS) clang-tidy -p build/release --quiet \
+	    --extra-arg=-Wno-unknown-warning-option --extra-arg=-fno-caret-diagnostics
+
+format:
+	@clang-format -i $(SOURCES)
+
+clean:
+	rm -rf build

@@ -1,0 +1,91 @@
+#include "platform/signals.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <utility>
+
+#include "platform/fatal.h"
+#include "platform/terminal.h"
+
+namespace quintor {
+namespace {
+
+constexpr std::array fault_signals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+
+// A signal handler can reach only what is global.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+volatile std::sig_atomic_t interrupt_flag = 0;
+std::function<void(processor_fault)> fault_handler;
+std::array<struct sigaction, fault_signals.size()> previous_actions;
+stack_t previous_stack;
+std::array<char, 128 * 1024> fault_stack;  // the fault may be an overflow of the ordinary one
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+
+void note_interrupt(int /*signal*/) { interrupt_flag = 1; }
+
+processor_fault fault_of(const siginfo_t& info) {
+    if (info.si_signo != SIGFPE) return processor_fault::protection;
+    const bool trap = info.si_code >= FPE_FLTDIV && info.si_code <= FPE_FLTSUB;
+    return trap ? processor_fault::floating_point : processor_fault::arithmetic;
+}
+
+void handle_fault(int /*signal*/, siginfo_t* info, void* /*context*/) {
+    restore_terminal();
+    try {
+        fault_handler(fault_of(*info));
+    } catch (const program_exit&) {
+        // The output could not be saved; the status says so either way.
+    }
+    ::_exit(exit_failure);
+}
+
+}  // namespace
+
+interrupt_guard::interrupt_guard() {
+    interrupt_flag = 0;
+    struct sigaction action {};
+    struct sigaction previous {};
+    action.sa_handler = note_interrupt;
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, &previous);
+    previous_ = previous.sa_handler;
+}
+
+interrupt_guard::~interrupt_guard() {
+    restore_terminal();  // the previous handler may know nothing of a raw terminal
+    std::signal(SIGINT, previous_);
+}
+
+bool interrupt_guard::interrupted() const { return interrupt_flag != 0; }
+
+fault_guard::fault_guard(std::function<void(processor_fault)> last_words) {
+    fault_handler = std::move(last_words);
+    stack_t stack{};
+    stack.ss_sp = fault_stack.data();
+    stack.ss_size = fault_stack.size();
+    ::sigaltstack(&stack, &previous_stack);
+
+    struct sigaction action {};
+    action.sa_sigaction = handle_fault;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    for (std::size_t i = 0; i < fault_signals.size(); ++i) {
+        ::sigaction(fault_signals[i], &action, &previous_actions[i]);
+    }
+}
+
+fault_guard::~fault_guard() {
+    for (std::size_t i = 0; i < fault_signals.size(); ++i) {
+        ::sigaction(fault_signals[i], &previous_actions[i], nullptr);
+    }
+    ::sigaltstack(&previous_stack, nullptr);
+    fault_handler = nullptr;
+}
+
+void turn_write_signals_into_errors() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace quintor

@@ -1,0 +1,43 @@
+// What a program does about Ctrl-C and about faults of the processor. Each guard holds while it
+// lives, and one of a kind lives at a time.
+#pragma once
+
+#include <functional>
+
+namespace quintor {
+
+// Ctrl-C no longer ends the program but is noted, so that the program can stop at a point of its
+// own choosing, or never ask and so ignore it.
+class interrupt_guard {
+public:
+    interrupt_guard();
+    interrupt_guard(const interrupt_guard&) = delete;
+    interrupt_guard& operator=(const interrupt_guard&) = delete;
+    ~interrupt_guard();
+
+    bool interrupted() const;
+
+private:
+    void (*previous_)(int);
+};
+
+enum class processor_fault {
+    protection,      // a bad memory access or instruction
+    floating_point,  // a trap of the floating-point unit
+    arithmetic       // any other arithmetic signal
+};
+
+// After a fault, runs `last_words` and ends the program with status 1. Nothing unwinds:
+// `last_words` itself saves what can be saved, and flushes the console.
+class fault_guard {
+public:
+    explicit fault_guard(std::function<void(processor_fault)> last_words);
+    fault_guard(const fault_guard&) = delete;
+    fault_guard& operator=(const fault_guard&) = delete;
+    ~fault_guard();
+};
+
+// Makes a file-size limit or a closed pipe fail the write, where it would kill the program.
+void turn_write_signals_into_errors();
+
+}  // namespace quintor
