@@ -1,0 +1,28 @@
+// The geometry of toolpath records in doubles, and between a construction view and the world.
+#pragma once
+
+#include "toolpath/format/records.h"
+#include "util/inccalc.h"
+
+namespace quintor {
+
+struct inc_arc_d {
+    vec3 centre;
+    vec3 normal;
+    vec3 end;
+    double radius = 0;
+};
+
+struct inc_point5_d {
+    vec3 point;
+    vec3 axis;
+};
+
+inc_arc_d inc_arc_to_doubles(const inc_arc& arc);
+inc_point5_d inc_5axis_to_doubles(const inc_point5& move);
+inc_arc_d inc_arc_to_world(const inc_arc_d& arc, const view_record& frame);
+
+// The frame in which frame_to_world gives p x R + T.
+view_record frame_from_inc_view(const affine_matrix& view);
+
+}  // namespace quintor
