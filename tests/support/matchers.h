@@ -20,7 +20,7 @@ using testing::StartsWith;
 // Matches a vec3 or vec3f within a distance of the point.
 inline auto near(const vec3& point, double tolerance = 1e-9) {
     struct matcher {
-        using is_gtest_matcher = void;
+        using is_gtest_matcher [[maybe_unused]] = void;
         vec3 point;
         double tolerance;
 

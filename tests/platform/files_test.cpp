@@ -1,0 +1,93 @@
+#include <filesystem>
+
+#include "platform/paths.h"
+#include "platform/streams.h"
+#include "support/matchers.h"
+#include "support/sandbox.h"
+
+namespace quintor::test {
+namespace {
+
+TEST(Paths, AFileIsFoundAsSpelledThenIgnoringCase) {
+    const sandbox box;
+    for (const char* name : {"jobs/part.inc", "Both.dsn", "both.dsn", "odd\\name"})
+        box.write(name, "");
+    EXPECT_EQ(find_path("JOBS\\Part.INC"), "jobs/part.inc");
+    EXPECT_EQ(find_path("both.dsn"), "both.dsn");
+    EXPECT_EQ(find_path("odd\\name"), "odd\\name");
+    EXPECT_EQ(find_path("jobs/other.inc"), std::nullopt);
+    EXPECT_EQ(native_path("jobs\\NEW.inc"), "jobs/NEW.inc");
+    EXPECT_EQ(file::open("jobs").error, std::errc::is_a_directory);
+}
+
+TEST(Paths, WildcardsExpandInOrderToOrdinaryFiles) {
+    const sandbox box;
+    for (const char* name : {"d/b.dsn", "d/A.DSN", "d/.hidden.dsn", "d/x.dsn/y", "d/ab.inc"}) {
+        box.write(name, "");
+    }
+    EXPECT_THAT(expand_wildcards({"d\\*.dsn", "d/??.*c", "none*", "plain"}),
+                ElementsAre("d/A.DSN", "d/b.dsn", "d/ab.inc", "none*", "plain"));
+}
+
+TEST(Paths, TheProgramsDirectoryIsFoundThroughPath) {
+    const sandbox box;
+    box.write("tools/dbdump", "");
+    std::filesystem::permissions("tools/dbdump", std::filesystem::perms::owner_all);
+    const std::string previous = std::getenv("PATH");
+    setenv("PATH", "nowhere:tools", 1);
+    EXPECT_EQ(program_directory("dbdump"), "tools/");
+    EXPECT_EQ(program_directory("/opt/cam/dbdump"), "/opt/cam/");
+    setenv("PATH", previous.c_str(), 1);
+}
+
+TEST(Streams, TextHasEitherLineEndAndStopsAtCtrlZ) {
+    const std::string long_line(200000, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\r\n\r\nb\n", "a\n\nb\n"},
+        {"no end", "no end\n"},
+        {"a\nb\x1a"
+         "c\nd\n",
+         "a\nb\n"},
+        {"a\n\x1a\nb\n", "a\n"},
+        {"a\n" + long_line + "\r\nb", "a\n" + long_line + "\nb\n"},
+        {"", ""},
+    };
+    for (const auto& [bytes, text] : cases) {
+        EXPECT_EQ(input_file(file_holding(bytes)).read_text(), text);
+    }
+}
+
+TEST(Streams, PatchesAndSeeksReachBehindTheBuffer) {
+    output_file output = output_file::scratch();
+    for (int i = 0; i < 50000; ++i) output.print("%05d\n", i);
+    output.write_at(6, "first");
+    output.write_at(6 * 49999, "final");
+    input_file input = std::move(output).reopen();
+    for (const auto& [line, text] :
+         {std::pair{49999, "final"}, {1, "first"}, {20000, "20000"}, {19999, "19999"}}) {
+        input.seek(6 * line);
+        EXPECT_EQ(input.read_line(), text);
+        EXPECT_EQ(input.position(), 6 * (line + 1));
+    }
+}
+
+TEST(Streams, AnInputIsNeverTruncatedUnderAnyName) {
+    const sandbox box;
+    box.write("part.igs", "precious");
+    std::filesystem::create_symlink("part.igs", "soft");
+    std::filesystem::create_hard_link("part.igs", "hard");
+    auto input = input_file::open("PART.IGS");
+    for (const char* name : {"part.igs", ".\\part.igs", "soft", "hard"}) {
+        EXPECT_FALSE(output_file::create(name, {&input->source()})) << name;
+    }
+    EXPECT_EQ(box.read("part.igs"), "precious");
+}
+
+TEST(Streams, AFullDiskIsFatalAtTheLatestOnClosing) {
+    auto output = output_file::create("/dev/full", {});
+    output->write("little");
+    EXPECT_THAT(exit_message([&] { output->close(); }), StartsWith("Error writing /dev/full: "));
+}
+
+}  // namespace
+}  // namespace quintor::test
