@@ -101,6 +101,12 @@ std::optional<double> scan_real(std::string_view& text, exponent_letters letters
     return negative ? -size : size;
 }
 
+bool begins_with_number(std::string_view text) {
+    std::size_t at = skip_sign(text, 0);
+    if (at < text.size() && text[at] == '.') ++at;
+    return at < text.size() && is_digit(text[at]);
+}
+
 std::optional<std::int64_t> parse_integer(std::string_view text) {
     text = trim(text);
     const auto value = scan_integer(text);

@@ -22,6 +22,9 @@ std::optional<std::int64_t> scan_integer(std::string_view& text);
 std::optional<double> scan_real(std::string_view& text,
                                 exponent_letters letters = exponent_letters::e);
 
+// Whether a real begins here, which tells one that is too large from none.
+bool begins_with_number(std::string_view text);
+
 // The number that is the whole text, white space around it aside.
 std::optional<std::int64_t> parse_integer(std::string_view text);
 std::optional<double> parse_real(std::string_view text,

@@ -47,6 +47,7 @@ void input_file::fill(std::size_t size) {
         // The buffer grows with the bytes that arrive, never with the size that was asked for.
         if (end_ == buffer_.size()) buffer_.resize(std::max(block_size, 2 * end_));
         const transfer done = source_.read_some(std::span(buffer_).subspan(end_));
+        if (done.error && !failure_message_.empty()) exit_program(exit_failure, failure_message_);
         check_read(source_, done.error);
         if (done.size == 0) return;
         end_ += done.size;

@@ -65,6 +65,9 @@ public:
     std::uint64_t position() const { return buffer_position_ + next_; }
     void seek(std::uint64_t position);
 
+    // Replaces the message with which a failed read ends the program.
+    void set_failure_message(std::string message) { failure_message_ = std::move(message); }
+
     const file& source() const { return source_; }
     const std::string& name() const { return source_.name(); }
 
@@ -77,6 +80,7 @@ private:
     std::uint64_t buffer_position_ = 0;  // of buffer_[0] in the file
     std::size_t next_ = 0;               // the unread bytes are buffer_[next_, end_)
     std::size_t end_ = 0;
+    std::string failure_message_;
 };
 
 // Call close() when the output is complete: only then is its last write checked. An output that is
