@@ -1,0 +1,367 @@
+#include "toolpath/clload/convert.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/text.h"
+#include "toolpath/clload/cycles.h"
+#include "toolpath/clload/statement.h"
+#include "toolpath/clload/tool_state.h"
+#include "toolpath/format/writer.h"
+
+namespace quintor {
+namespace {
+
+constexpr float axis_change_tolerance = 1e-6F;
+constexpr double upright_tolerance = 1e-4;  // an axis that was written with five decimals
+
+// A position is six values: x, y, z, and the tool axis i, j, k.
+constexpr std::size_t point_values = 3;
+constexpr std::size_t all_values = 6;
+
+float& value(inc_point5& position, std::size_t index) {
+    vec3f& v = index < point_values ? position.point : position.axis;
+    return index % point_values == 0 ? v.x : index % point_values == 1 ? v.y : v.z;
+}
+
+using value_words = std::array<std::string_view, all_values>;
+constexpr value_words axis_words = {"XAXIS", "YAXIS", "ZAXIS", "AAXIS", "BAXIS", "CAXIS"};
+constexpr value_words home_words = {"XCOORD", "YCOORD", "ZCOORD", "AAXIS", "BAXIS", "CAXIS"};
+
+bool is_upright(const vec3f& axis) {
+    return axis.z >= 0 && std::hypot(axis.x, axis.y) <= upright_tolerance;
+}
+
+enum class motion_mode { incr, absol, linear, circul };
+
+class apt_converter {
+public:
+    apt_converter(input_file& input, output_file& output, const clload_options& options,
+                  console& con)
+        : statement_(input), output_(output), options_(options), con_(con) {}
+
+    void run() {
+        while (statement_.read_next()) {
+            const auto keyword = apt_keyword_index(statement_.text());
+            if (!keyword) continue;
+            if (keyword == apt_keyword::unknown) {
+                if (options_.keep_unknown) write_text(INC_COMMENT);
+            } else if (keyword == apt_keyword::PPRINT || keyword == apt_keyword::INSERT) {
+                pass_text(keyword == apt_keyword::PPRINT ? INC_COMMENT : INC_INLINE);
+            } else {
+                statement_.drop_remark();
+                convert(*keyword);
+            }
+        }
+    }
+
+private:
+    void convert(apt_keyword keyword) {
+        using enum apt_keyword;
+        switch (keyword) {
+            case CIRCLE: return circle();
+            case CLEARP: return clearp();
+            case COOLNT: return tool_.coolnt(statement_);
+            case CUTCOM: return cutcom();
+            case CYCLE: return cycle();
+            case FEDRAT: return write({INC_FEED_RATE, statement_.apt_number(1)});
+            case FROM: return from();
+            case GOHOME: return gohome();
+            case GOPARK: return write_rapid(park_.value_or(home_.value_or(inc_point5{})));
+            case GOTO: return go_to();
+            case HOMEPT: return homept();
+            case LOAD: return statement_.has("TOOL") ? tool_.loadtl(statement_) : void();
+            case LOADTL: return tool_.loadtl(statement_);
+            case MCS: return mcs();
+            case MODE: return mode();
+            case MOVE: return move();
+            case MULTAX: multax_ = !statement_.has("OFF"); return;
+            case PARKPT: park_ = transformed(read_named(axis_words, parkpt_values_)); return;
+            case RAPID: return rapid();
+            case RETRCT: return retrct();
+            case ROTATE: return rotate();
+            case SELECT: return tool_.select(statement_);
+            case SEQNO: return tool_.seqno(statement_);
+            case SPINDL: return tool_.spindl(statement_);
+            case STOP: return write({INC_END_OF_FILE, std::monostate{}});
+            case THREAD: return thread();
+            case TOOLNO: return tool_.toolno(statement_);
+            case UNITS: return tool_.units(statement_);
+            default: return;  // LINTOL and SAFPOS have no counterpart in a toolpath
+        }
+    }
+
+    // A '$' inside a text is part of it; only one at its end continues it.
+    void pass_text(inc_code code) {
+        do {
+            write_text(code);
+        } while (trim_right(statement_.text()).ends_with('$') && statement_.read_next());
+    }
+
+    void circle() {
+        arc_.centre = transformed(statement_.apt_vector(1), apply_as::point);
+        arc_.normal = transformed(statement_.apt_vector(4), apply_as::direction);
+        arc_.radius = statement_.apt_number(7);
+        circle_pending_ = true;
+    }
+
+    void clearp() {
+        if (statement_.has("NOMORE")) return;
+        statement_.join_continuation();
+        clear_distance_ = statement_.apt_number(1);
+        clear_vector_ = statement_.apt_vector(2);
+    }
+
+    void cutcom() {
+        if (statement_.has("OFF")) {
+            if (has_moved_) write({INC_COMP_CANCEL, position_.point});
+            comp_state_.reset();
+        } else {
+            comp_state_ = statement_.has("LEFT") ? INC_COMP_LEFT : INC_COMP_RIGHT;
+        }
+    }
+
+    void cycle() {
+        flush_tool_change();
+        statement_.join_continuation();
+        cycle_open_ = !statement_.has("OFF");
+        if (!cycle_open_) return write({INC_CYCLE_OFF, std::monostate{}});
+        const apt_cycle parsed = parse_cycle(statement_);
+        fedto_level_ = parsed.fedto_level.value_or(fedto_level_);
+        write({INC_DRILL_CYCLE, parsed.record});
+    }
+
+    void from() {
+        statement_.join_continuation();
+        std::size_t cursor = 0;
+        read_in_order(cursor, from_values_);
+        from_ = transformed(from_values_);
+    }
+
+    void gohome() {
+        statement_.join_continuation();
+        inc_point5 home = home_.value_or(from_);
+        if (!statement_.has("AXIS")) return write_rapid(home);
+
+        inc_point5 target = position_;
+        const std::size_t count = statement_.has("ZAXIS") ? point_values : all_values;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!statement_.has(axis_words[i])) continue;
+            value(target, i) = value(home, i);
+            if (i >= point_values) multax_ = true;
+        }
+        write_rapid(target);
+    }
+
+    void go_to() {
+        flush_tool_change();
+        if (circle_pending_) {
+            const vec3f previous_axis = position_.axis;
+            end_arc();
+            if (vec3f_distance(position_.axis, previous_axis) > axis_change_tolerance) {
+                con_.print("WARNING: Changing ijk in circular move not supported - Ignoring\n");
+                write({INC_LINE5, position_});
+            }
+            return;
+        }
+        std::size_t cursor = 0;
+        do {
+            inc_point5 values = mode_ == motion_mode::incr ? inc_point5{} : programmed_position();
+            read_in_order(cursor, values);
+            advance(values);
+            write_arrival();
+        } while (statement_.number_begins_at(cursor));
+    }
+
+    void homept() {
+        if (!statement_.has("NOMORE")) home_ = transformed(read_named(home_words, homept_values_));
+    }
+
+    // Each row has a line of its own, whether or not the lines end in '$'.
+    void mcs() {
+        const auto row = [&] { return vec3f_to_vec3(statement_.apt_vector(1)); };
+        affine_matrix matrix;
+        for (vec3& axis : matrix.r) {
+            if (options_.apply_mcs) axis = row();
+            statement_.read_next();
+        }
+        if (options_.apply_mcs) mcs_ = affine_matrix{matrix.r, row()};
+        write({INC_CVIEW, mcs_.value_or(affine_identity())});
+    }
+
+    void mode() {
+        mode_ = statement_.has("INCR")     ? motion_mode::incr
+                : statement_.has("ABSOL")  ? motion_mode::absol
+                : statement_.has("LINEAR") ? motion_mode::linear
+                : statement_.has("CIRCUL") ? motion_mode::circul
+                                           : mode_;
+    }
+
+    void move() {
+        flush_tool_change();
+        advance(read_named(axis_words, move_values_));
+        if (mode_ == motion_mode::circul) return end_arc();
+        write_arrival();
+    }
+
+    void rapid() {
+        flush_tool_change();
+        rapid_pending_ = true;
+    }
+
+    void retrct() {
+        const vec3f lift = vec3f_scale(clear_vector_, clear_distance_);
+        position_.point = vec3f_add(position_.point, lift);
+        clear_vector_ = vec3f_normalize(lift).value_or(lift);
+        has_moved_ = true;
+        write_rapid(position_);
+    }
+
+    void rotate() {
+        statement_.join_continuation();
+        const float angle = statement_.apt_number(1) * (statement_.has("CCLW") ? 1.0F : -1.0F);
+        for (std::size_t i = point_values; i < all_values; ++i) {
+            if (!statement_.has(axis_words[i])) continue;
+            inc_point5 turned = programmed_position();
+            value(turned, i) = statement_.has("INCR") ? value(turned, i) + angle : angle;
+            position_.axis = transformed(turned).axis;
+            return write_rapid(position_);
+        }
+    }
+
+    void thread() {
+        flush_tool_change();
+        statement_.join_continuation();
+        if (const auto parsed = parse_thread(statement_, con_)) write({INC_THREAD, *parsed});
+        write({INC_LINEAR, statement_.apt_vector(1)});
+        write({INC_LINEAR, statement_.apt_vector(4)});
+        write({INC_END_OF_ROW, std::monostate{}});
+        write({INC_CYCLE_OFF, std::monostate{}});
+    }
+
+    // These two replace the values that the statement gives, and leave the others.
+    void read_in_order(std::size_t& cursor, inc_point5& values) {
+        for (std::size_t i = 0; i < (multax_ ? all_values : point_values); ++i) {
+            value(values, i) = statement_.next_apt_number(cursor).value_or(value(values, i));
+        }
+    }
+
+    const inc_point5& read_named(const value_words& words, inc_point5& values) {
+        statement_.join_continuation();
+        for (std::size_t i = 0; i < all_values; ++i) {
+            value(values, i) = statement_.apt_word_value(words[i]).value_or(value(values, i));
+        }
+        return values;
+    }
+
+    vec3f transformed(const vec3f& v, apply_as as) const {
+        return mcs_ ? affine_apply_f(v, *mcs_, as) : v;
+    }
+
+    inc_point5 transformed(const inc_point5& p) const {
+        return {transformed(p.point, apply_as::point), transformed(p.axis, apply_as::direction)};
+    }
+
+    // In the coordinates of the text, so that a value which it leaves out is not transformed twice.
+    inc_point5 programmed_position() const {
+        if (!mcs_) return position_;
+        return {affine_unapply_f(position_.point, *mcs_),
+                affine_unapply_f(position_.axis, *mcs_, apply_as::direction)};
+    }
+
+    // By the values in mode INCR, else to them.
+    void advance(const inc_point5& values) {
+        const vec3f axis = transformed(values.axis, apply_as::direction);
+        if (mode_ == motion_mode::incr) {
+            const vec3f step = transformed(values.point, apply_as::direction);
+            position_ = {vec3f_add(position_.point, step), vec3f_add(position_.axis, axis)};
+        } else {
+            position_.point = transformed(values.point, apply_as::point);
+            if (multax_) position_.axis = axis;
+        }
+        has_moved_ = true;
+    }
+
+    void end_arc() {
+        position_.point = transformed(statement_.apt_vector(1), apply_as::point);
+        if (multax_) position_.axis = transformed(statement_.apt_vector(4), apply_as::direction);
+        inc_arc arc = arc_;
+        arc.end = position_.point;
+        const bool clockwise = arc.normal.z < 0;
+        if (clockwise) arc.normal = vec3f_scale(arc.normal, -1);
+        write({clockwise ? INC_ARC_CW : INC_ARC_CCW, arc});
+        circle_pending_ = false;
+        has_moved_ = true;
+    }
+
+    // The hole or the straight move that ends at the position.
+    void write_arrival() {
+        if (cycle_open_) {
+            if (!multax_) return write({INC_HOLE, inc_hole{position_.point, fedto_level_}});
+            return write({INC_HOLE5, inc_hole5{position_.point, fedto_level_, position_.axis}});
+        }
+        if (std::exchange(rapid_pending_, false)) {
+            comp_state_.reset();
+            return write_rapid(position_);
+        }
+        // The compensated moves have no room for a tool axis.
+        if (comp_state_ && multax_ && !is_upright(position_.axis)) {
+            con_.print("WARNING: Cutter compensation in 5 axis move not supported - Ignoring\n");
+            comp_state_.reset();
+        }
+        if (multax_ && !comp_state_) return write({INC_LINE5, position_});
+        write({comp_state_.value_or(INC_LINEAR), position_.point});
+    }
+
+    void write_rapid(const inc_point5& to) {
+        write(multax_ ? inc_record{INC_RAPID5, to} : inc_record{INC_RAPID, to.point});
+    }
+
+    void flush_tool_change() {
+        if (const auto change = tool_.take_pending()) write({INC_TOOL_CHANGE, *change});
+    }
+
+    void write(const inc_record& record) { write_inc_record(output_, record); }
+    void write_text(inc_code code) { write_text_records(output_, code, statement_.text()); }
+
+    apt_statement statement_;
+    output_file& output_;
+    clload_options options_;
+    console& con_;
+
+    tool_state tool_;
+    motion_mode mode_ = motion_mode::absol;
+    std::optional<affine_matrix> mcs_;
+    std::optional<inc_code> comp_state_;  // the code of the feed moves while compensation is on
+    bool multax_ = false;
+    bool has_moved_ = false;
+    bool rapid_pending_ = false;
+    bool circle_pending_ = false;
+    bool cycle_open_ = false;
+    float fedto_level_ = 0;
+    float clear_distance_ = 0;
+    vec3f clear_vector_;
+
+    // In the coordinates of the toolpath.
+    inc_point5 position_;
+    inc_arc arc_;
+    inc_point5 from_;
+    std::optional<inc_point5> home_;
+    std::optional<inc_point5> park_;
+
+    // As the last statement of each kind left them, in the coordinates of the text.
+    inc_point5 from_values_;
+    inc_point5 homept_values_{.axis = {0, 0, 1}};
+    inc_point5 parkpt_values_;
+    inc_point5 move_values_;
+};
+
+}  // namespace
+
+void convert_apt_program(input_file& input, output_file& output, const clload_options& options,
+                         console& con) {
+    write_inc_header(output, {.author = " ", .title = " "});
+    apt_converter(input, output, options, con).run();
+}
+
+}  // namespace quintor

@@ -1,0 +1,22 @@
+// The parameters of CYCLE and THREAD statements.
+#pragma once
+
+#include <optional>
+
+#include "platform/console.h"
+#include "toolpath/clload/statement.h"
+#include "toolpath/format/records.h"
+
+namespace quintor {
+
+struct apt_cycle {
+    inc_drill_cycle record;
+    std::optional<float> fedto_level;  // a custom cycle has none
+};
+
+apt_cycle parse_cycle(apt_statement& statement);
+
+// Nothing, after a message, for a thread that a toolpath cannot describe.
+std::optional<inc_thread> parse_thread(apt_statement& statement, console& con);
+
+}  // namespace quintor

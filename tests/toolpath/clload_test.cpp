@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include "support/matchers.h"
+#include "support/sandbox.h"
+
+namespace quintor::test {
+namespace {
+
+using records = std::vector<inc_record>;
+
+inc_record rapid(float x, float y, float z) { return {INC_RAPID, vec3f{x, y, z}}; }
+inc_record line(float x, float y, float z) { return {INC_LINEAR, vec3f{x, y, z}}; }
+inc_record bare(inc_code code) { return {code, std::monostate{}}; }
+inc_record tool(const inc_tool_change& change) { return {INC_TOOL_CHANGE, change}; }
+inc_record text(inc_code code, std::string bytes) {
+    if (bytes.size() % 2 != 0) bytes += '\0';
+    return {code, bytes};
+}
+
+struct apt_case {
+    std::string apt;
+    records expected;
+    std::string printed;
+};
+
+class clload : public testing::Test {
+protected:
+    records load(const std::string& apt, const std::string& option = "-v") {
+        box.write("job.apt", apt);
+        result = box.run({"clload", option, "job"});
+        EXPECT_EQ(result.status, 0) << result;
+        return read_toolpath(box.read("job.inc"));
+    }
+
+    void check(const std::vector<apt_case>& cases, const std::string& option = "-v") {
+        for (const apt_case& c : cases) {
+            EXPECT_EQ(load(c.apt, option), c.expected) << c.apt;
+            EXPECT_EQ(result.out, c.printed) << c.apt;
+        }
+    }
+
+    sandbox box;
+    run_result result;
+};
+
+TEST_F(clload, reads_statements_numbers_and_continuations) {
+    check({
+        {"goto/1,2,3\r\nGOT 4 -.5e1 +6", {line(1, 2, 3), line(4, -5, 6)}},
+        {"\n/GOTO/1,2,3\n GOTO/1,2,3\nEND\nFINI\nLINTOL/1\n", {}},
+        {"GOTO/1,2,$ remark 9\n3\nGOTO/4,$", {line(1, 2, 3), line(4, 2, 3)}},
+        {"GOTO/1,2,3,0,0,1\n", {line(1, 2, 3)}},
+        {"GOTO/1,2,3-4,5,6-\n", {line(1, 2, 3), line(-4, 5, 6)}},
+        {"GOTO/0X5,-,.,7\n", {line(0, 5, 7)}},
+        {"GOTO/1,2," + std::string(499, ' ') + "34\n", {line(1, 2, 3)}},
+        {"CYCLE/OFF $$ done\nGOTO/1,2,3\n", {bare(INC_CYCLE_OFF), line(1, 2, 3)}},
+        {"STOP\nFEDRAT/MMPM,250\n", {bare(INC_END_OF_FILE), {INC_FEED_RATE, 250.0F}}},
+    });
+}
+
+TEST_F(clload, passes_texts_through) {
+    check({{"INSERT/G4 $\nP1\nPPRINT/$5 each\nGOTO/1,2,3\n",
+            {text(INC_INLINE, "G4 $"), text(INC_INLINE, "P1"), text(INC_COMMENT, "$5 each"),
+             line(1, 2, 3)}}});
+    check({{"PARTNO/7\nFINI\nLINTOL/1\n", {text(INC_COMMENT, "7"), text(INC_COMMENT, "FINI")}}},
+          "-s");
+}
+
+TEST_F(clload, moves) {
+    check({
+        {"MODE/INCR\nGOTO/1\nGOTO/1\nMODE/ABSOL\nGOTO/7,8",
+         {line(1, 0, 0), line(2, 0, 0), line(7, 8, 0)}},
+        {"MOVE/YAXIS,2,$\nzaxis,3\nRAPID\nMOVE/XAXIS,1", {line(0, 2, 3), rapid(1, 2, 3)}},
+        {"CUTCOM/OFF\nCUTCOM/LEFT\nGOTO/1,2,3\nRAPID\nGOTO/2\nGOTO/3\nCUTCOM/RIGHT\nGOTO/4\n"
+         "CUTCOM/OFF\nGOTO/5",
+         {{INC_COMP_LEFT, vec3f{1, 2, 3}},
+          rapid(2, 2, 3),
+          line(3, 2, 3),
+          {INC_COMP_RIGHT, vec3f{4, 2, 3}},
+          {INC_COMP_CANCEL, vec3f{4, 2, 3}},
+          line(5, 2, 3)}},
+        {"CIRCLE/1,0,0,0,0,-1,5\nGOTO/6,0,0\nGOTO/7",
+         {{INC_ARC_CW, inc_arc{{1, 0, 0}, {0, 0, 1}, {6, 0, 0}, 5}}, line(7, 0, 0)}},
+        {"MODE/CIRCUL\nCIRCLE/0,0,0,0,-1,0,5\nMOVE/0,0,5",
+         {{INC_ARC_CCW, inc_arc{{}, {0, -1, 0}, {0, 0, 5}, 5}}}},
+        {"CLEARP/2,0,0,3\nGOTO/1,1,1\nRETRCT\nRETRCT",
+         {line(1, 1, 1), rapid(1, 1, 7), rapid(1, 1, 9)}},
+        {"FROM/7,8,9\nGOTO/1,2,3\nGOHOME/ZAXIS\nGOPARK\nHOMEPT/XCOORD,4,ZCOORD,6\nGOPARK\n"
+         "PARKPT/YAXIS,5\nGOPARK\nGOHOME\nGOTO/0",
+         {line(1, 2, 3), rapid(1, 2, 9), rapid(0, 0, 0), rapid(4, 0, 6), rapid(0, 5, 0),
+          rapid(4, 0, 6), line(0, 2, 3)}},
+    });
+}
+
+TEST_F(clload, five_axis_moves) {
+    const auto at = [](inc_code code, vec3f point, vec3f axis) {
+        return inc_record{code, inc_point5{point, axis}};
+    };
+    check({
+        {"MULTAX\nFROM/1,2,3,0,1,0\nGOHOME\nMULTAX/OFF\nGOHOME",
+         {at(INC_RAPID5, {1, 2, 3}, {0, 1, 0}), rapid(1, 2, 3)}},
+        {"HOMEPT/XCOORD,4\nGOHOME/CAXIS\nROTATE/BAXIS,30,CCLW\nROTATE/BAXIS,INCR,10",
+         {at(INC_RAPID5, {}, {0, 0, 1}), at(INC_RAPID5, {}, {0, 30, 0}),
+          at(INC_RAPID5, {}, {0, 20, 0})}},
+        {"MULTAX\nGOTO/1,0,0,0,0,1\nCIRCLE/0,0,0,0,0,1,1\nGOTO/0,1,0,1,0,0",
+         {at(INC_LINE5, {1, 0, 0}, {0, 0, 1}),
+          {INC_ARC_CCW, inc_arc{{}, {0, 0, 1}, {0, 1, 0}, 1}},
+          at(INC_LINE5, {0, 1, 0}, {1, 0, 0})},
+         "WARNING: Changing ijk in circular move not supported - Ignoring\n"},
+        {"MULTAX\nCUTCOM/LEFT\nGOTO/1,0,0,0,0,1\nGOTO/2,0,0,0,1,0",
+         {{INC_COMP_LEFT, vec3f{1, 0, 0}}, at(INC_LINE5, {2, 0, 0}, {0, 1, 0})},
+         "WARNING: Cutter compensation in 5 axis move not supported - Ignoring\n"},
+    });
+}
+
+TEST_F(clload, tool_changes) {
+    check({
+        {"LOADTL/5\nFEDRAT/10\nGOTO/1,2,3\nLOADTL/6",
+         {{INC_FEED_RATE, 10.0F}, tool({.tool_number = 5}), line(1, 2, 3)}},
+        {"LOAD/PALLET,1\nRAPID\nLOAD/TOOL,2\nSELECT/3\nMOVE/XAXIS,1",
+         {tool({.tool_number = 3}), rapid(1, 0, 0)}},
+        {"UNITS/MM\nSPINDL/CSS,300.9,CCLW\nCOOLNT/MIST\nSEQNO/10,INCR,5\nLOADTL/1,OSETNO,4\nRAPID\n"
+         "UNITS/INCHES\nSPINDL/RPM,900,CLW\nCOOLNT/ON\nSEQNO/OFF\nLOADTL/2\nRAPID",
+         {tool({.sequence_number = 10,
+                .sequence_increment = 5,
+                .tool_number = 1,
+                .length_offset = 4,
+                .spindle_speed = -300,
+                .coolant = coolant_kind::mist,
+                .units_flags = 6}),
+          tool({.sequence_increment = 5,
+                .tool_number = 2,
+                .spindle_speed = 900,
+                .coolant = coolant_kind::flood})}},
+        {"TOOLNO/8,OSETNO,9\nSEQNO/CONST,1,20\nLOADTL/8\nRAPID",
+         {tool({.sequence_number = 20,
+                .sequence_increment = 1,
+                .tool_number = 8,
+                .length_offset = 9})}},
+    });
+}
+
+TEST_F(clload, cycles) {
+    const inc_drill_cycle deep{.cycle = drill_cycle_kind::peck,
+                               .dwell = 2,
+                               .plunge_rate = 10,
+                               .peck_increment = 0.25,
+                               .between_holes = 3,
+                               .plunge_clearance = 0.5};
+    check(
+        {{"CYCLE/DEEP,FEDTO,-1,$\nIPM,10,DWELL,2,$\nINCR,.25,RAPTO,.5,RTRCTO,3\nGOTO/1,1,0\n"
+          "MULTAX\nGOTO/2,2,0,0,1,0\nCYCLE/OFF",
+          {{INC_DRILL_CYCLE, deep},
+           {INC_HOLE, inc_hole{{1, 1, 0}, -1}},
+           {INC_HOLE5, inc_hole5{{2, 2, 0}, -1, {0, 1, 0}}},
+           bare(INC_CYCLE_OFF)}}});
+
+    const std::vector<std::pair<std::string, int>> kinds = {
+        {"DRILL", 0}, {"tap", 2},    {"REAM", 3}, {"BORE", 4},
+        {"BBORE", 5}, {"BKBORE", 5}, {"LTAP", 6}, {"CUSTM2,DWELL,1", 11},
+        {"FACE", 0}};
+    for (const auto& [word, kind] : kinds) {
+        const inc_drill_cycle expected{.cycle = static_cast<drill_cycle_kind>(kind)};
+        check({{"CYCLE/" + word, {{INC_DRILL_CYCLE, expected}}}});
+    }
+}
+
+TEST_F(clload, threads) {
+    const records moves = {line(1, 2, 3), line(4, 5, 6), bare(INC_END_OF_ROW), bare(INC_CYCLE_OFF)};
+    records whole = {tool({.tool_number = 1}),
+                     {INC_THREAD, inc_thread{.thread_depth = 0.5,
+                                             .first_pass_depth = 0.125,
+                                             .min_cut_depth = 0.01F,
+                                             .pitch = 0.125,
+                                             .angle = 30,
+                                             .spring_passes = 2}}};
+    whole.insert(whole.end(), moves.begin(), moves.end());
+    check({
+        {"LOADTL/1\nTHREAD/AUTO,1,2,3,TO,4,5,6,$\nTPI,8,AT,.25,STEP,.01,TYPE,0,.5,60,$\nLAST,2",
+         whole},
+        {"THREAD/AUTO,1,2,3,TO,4,5,6", moves, "Type of thread not specified\n"},
+        {"THREAD/1,2,3,TO,4,5,6,TYPE", moves, "G33 threading is not supported\n"},
+    });
+}
+
+TEST_F(clload, the_coordinate_system_is_applied_once_and_only_on_request) {
+    // A quarter turn about Z, then 10 along X.
+    const std::string apt =
+        "MCS/0,1,0, $\n-1,0,0, $\n0,0,1, $\n10,0,0\n"
+        "GOTO/1,2,3\nGOTO/2\nMODE/INCR\nGOTO/1\nCIRCLE/0,0,0,1,0,0,2\nGOTO/0,2,0";
+    const affine_matrix mcs{{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}, {10, 0, 0}};
+    check({{apt,
+            {{INC_CVIEW, mcs},
+             line(8, 1, 3),
+             line(8, 2, 3),
+             line(8, 3, 3),
+             {INC_ARC_CCW, inc_arc{{10, 0, 0}, {0, 1, 0}, {8, 0, 0}, 2}}}}},
+          "-c");
+    check({{apt,
+            {{INC_CVIEW, affine_identity()},
+             line(1, 2, 3),
+             line(2, 2, 3),
+             line(3, 2, 3),
+             {INC_ARC_CCW, inc_arc{{}, {1, 0, 0}, {0, 2, 0}, 2}}}}});
+}
+
+TEST_F(clload, refuses_numbers_that_do_not_fit) {
+    for (const std::string apt : {"GOTO/1e39", "GOTO/1e999", "SPINDL/40000", "LOADTL/65537"}) {
+        box.write("job.apt", "RAPID\n" + apt);
+        result = box.run({"clload", "job"});
+        EXPECT_EQ(result.status, 1) << apt;
+        EXPECT_THAT(result.err, EndsWith("Error in job.apt, line 2: a number is out of range\n"));
+    }
+}
+
+TEST_F(clload, command_line_and_files) {
+    box.write("QUINTOR.CFG", "APTPath in\nINCPath out\n");
+    box.write("in/job.apt", "RAPID\n");
+    box.write("out/keep", "");
+    EXPECT_EQ(box.run({"clload", "job"}).status, 0);
+    EXPECT_EQ(box.read("out/job.inc"), toolpath_file({}, {.author = " ", .title = " "}));
+
+    for (const arguments& command : std::vector<arguments>{{"clload"},
+                                                           {"clload", "-c"},
+                                                           {"clload", "-x", "job"},
+                                                           {"clload", "none"},
+                                                           {"clload", "job", "in/job.apt"},
+                                                           {"clload", "job", "no/such"}}) {
+        EXPECT_EQ(box.run(command).status, 1) << command.back();
+    }
+    EXPECT_EQ(box.read("in/job.apt"), "RAPID\n");
+    EXPECT_EQ(box.run({"clload", "job"}, {.file_size_limit = 90}).status, 1);
+}
+
+TEST_F(clload, every_arc_of_the_example_starts_and_ends_on_its_circle) {
+    vec3f position;
+    int arcs = 0;
+    for (const inc_record& record : load(project_file("examples/bracket.apt"))) {
+        if (const auto* point = std::get_if<vec3f>(&record.payload)) position = *point;
+        if (const auto* arc = std::get_if<inc_arc>(&record.payload)) {
+            EXPECT_EQ(vec3f_distance(position, arc->centre), arc->radius);
+            EXPECT_EQ(vec3f_distance(arc->end, arc->centre), arc->radius);
+            position = arc->end;
+            ++arcs;
+        }
+    }
+    EXPECT_EQ(arcs, 6);
+}
+
+}  // namespace
+}  // namespace quintor::test
