@@ -1,0 +1,23 @@
+// The handlers that process_de dispatches to, by the file that holds them.
+#pragma once
+
+#include "iges/entities/translation.h"
+
+namespace quintor::iges {
+
+// wireframe.cpp
+entity_handler translate_point;
+entity_handler translate_line;
+entity_handler translate_circular_arc;
+entity_handler translate_copious_data;
+
+// groups.cpp
+entity_handler translate_group;
+entity_handler translate_composite_curve;
+entity_handler translate_subfigure_definition;
+entity_handler translate_subfigure_instance;
+
+// view.cpp
+entity_handler translate_view;
+
+}  // namespace quintor::iges

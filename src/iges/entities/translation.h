@@ -1,0 +1,87 @@
+// What the handlers of IGES entities work with: the state of the run, the entity at hand, and the
+// list through which they hand back the items that they wrote.
+#pragma once
+
+#include <bitset>
+#include <optional>
+#include <vector>
+
+#include "iges/entities/nesting.h"
+#include "iges/entities/progress.h"
+#include "iges/entities/statistics.h"
+#include "iges/geometry/matrix.h"
+#include "iges/memory/store.h"
+#include "iges/reader/dir_reader.h"
+#include "iges/reader/param_reader.h"
+#include "iges/settings/debug.h"
+#include "iges/settings/settings.h"
+
+namespace quintor::iges {
+
+// A bit for each entity type, set when the user wants it skipped.
+inline constexpr int highest_table_type = 450;
+using type_table = std::bitset<highest_table_type + 1>;
+
+struct translation {
+    console& con;
+    const cfg_settings& settings;
+    debug_stream& debug;
+    progress_stream& progress;
+    dir_reader& directory;
+    param_reader& params;
+    store_handle& design;   // its addresses are offsets in the design file
+    store_handle& scratch;  // for items on their way to becoming others
+    type_table skipped_types;
+    bit_array processed;  // by DE / 2
+    nesting nest;
+    statistics counts;
+};
+
+// The colour number and level that an entity imposes on those that it refers to.
+struct entity_attr {
+    std::optional<int> color;
+    std::optional<int> layer;
+};
+
+// What the referring entity wants of a handler.
+inline constexpr unsigned OBJ_TO_NURB = 0x20;       // NURB items in place of native ones
+inline constexpr unsigned OBJ_NO_SPLIT = 0x100;     // a parametric spline curve in one piece
+inline constexpr unsigned OBJ_MATRIX_ONLY = 0x200;  // check the transformation, write nothing
+inline constexpr unsigned OBJ_NO_MESH = 0x400;      // no Line Mesh items
+
+// An entity, as it is referred to.
+struct entity {
+    dir_entry de;
+    de_matrix parent;
+    entity_attr attr;
+    unsigned obj_flags = 0;
+
+    bool matrix_only() const { return (obj_flags & OBJ_MATRIX_ONLY) != 0; }
+};
+
+struct result_entry {
+    store_handle* store;
+    db_link address;
+
+    db_item load() const { return store->load(address); }
+};
+
+struct result_list {
+    explicit result_list(store_handle& target) : store(&target) {}
+
+    store_handle* store;  // where a handler is to write
+    std::vector<result_entry> entries;
+};
+
+inline void result_list_add(result_list& list, store_handle& store, db_link address) {
+    list.entries.push_back({&store, address});
+}
+
+inline void result_list_append(result_list& list, const result_list& other) {
+    list.entries.insert(list.entries.end(), other.entries.begin(), other.entries.end());
+}
+
+// Translates one entity into the list's store; false when it is discarded.
+using entity_handler = bool(translation& t, const entity& e, result_list& list);
+
+}  // namespace quintor::iges

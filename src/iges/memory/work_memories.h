@@ -1,0 +1,38 @@
+// The three paged memories of a run, and the design file behind one of them.
+#pragma once
+
+#include "iges/memory/store.h"
+#include "iges/memory/vm.h"
+
+namespace quintor::iges {
+
+// However the run ends, the design file is left as a header and whole items or, when it cannot be
+// written, is removed.
+class work_memories {
+public:
+    work_memories(console& con, file design_file);
+    work_memories(const work_memories&) = delete;
+    work_memories& operator=(const work_memories&) = delete;
+    ~work_memories() { close_design_file(); }
+
+    store_handle& scratch() { return scratch_; }
+    store_handle& design() { return design_; }
+    vm_object& directory_cache() { return directory_memory_; }
+    const file& design_file() const { return design_file_; }
+
+    // Finishes the design file now, so that a failure is reported.
+    void finish_translation();
+
+private:
+    bool close_design_file();
+
+    console& con_;
+    file design_file_;
+    vm_object scratch_memory_;
+    vm_object directory_memory_;
+    vm_object design_memory_;
+    store_handle scratch_{scratch_memory_};
+    store_handle design_{design_memory_};
+};
+
+}  // namespace quintor::iges

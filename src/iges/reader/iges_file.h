@@ -1,0 +1,83 @@
+// An IGES file in its fixed-column ASCII form, as numbered records in five sections.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/file.h"
+#include "util/heap.h"
+
+namespace quintor::iges {
+
+inline constexpr std::size_t record_columns = 80;
+inline constexpr std::size_t data_columns = 72;
+inline constexpr std::size_t parameter_columns = 64;
+
+inline constexpr const char* start_section_missing =
+    "     WARNING - START SECTION MISSING IN FILE.\n";
+
+enum class section : char {
+    start = 'S',
+    global = 'G',
+    directory = 'D',
+    parameter = 'P',
+    terminate = 'T'
+};
+
+// The number of records in each section.
+struct section_counts {
+    int start = 0;
+    int global = 0;
+    int directory = 0;
+    int parameter = 0;
+};
+
+// The whole number at the front of a field of a record; 0 when there is none.
+int field_value(std::string_view field);
+
+class iges_file {
+public:
+    // Checks the kind of file, and reads and prints its counts. Any error ends the run.
+    iges_file(const file& source, guarded_heap& heap, console& con);
+
+    const section_counts& counts() const { return counts_; }
+
+    // The 80 columns of a section's record, counted from 1. It must say of itself that it is that
+    // record, except in the Global section, where nothing is an error. The view lasts until the
+    // next record is read; those of the Directory section and the others leave each other alone.
+    std::string_view section_record(section letter, int number);
+
+    // The message, and where in the file the reader is, on the standard error stream.
+    void parse_error(std::string_view message);
+    [[noreturn]] void fatal_parse_error(std::string_view message);
+
+private:
+    struct window {
+        std::span<char> bytes;
+        std::int64_t start = -1;  // in the file; negative while nothing is loaded
+    };
+    struct place {
+        char letter = 'S';
+        int number = 0;
+    };
+
+    std::size_t read_at(std::int64_t offset, std::span<char> bytes);
+    void iges_file_kind();
+    std::int64_t end_of_text();
+    void read_terminate_record();
+    std::int64_t records_before(section letter) const;
+    std::string_view checked_record(window& through, std::int64_t offset);
+
+    const file& source_;
+    console& con_;
+    window directory_window_;
+    window parameter_window_;
+    int record_length_ = 0;  // with the line end
+    section_counts counts_;
+    place asked_;
+    place last_read_;
+};
+
+}  // namespace quintor::iges
