@@ -1,0 +1,37 @@
+// One line of an NC program, and the numbers of its words.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quintor {
+
+// A number that is too large for its field ends the run.
+class nc_block {
+public:
+    explicit nc_block(std::string file_name) : file_name_(std::move(file_name)) {}
+
+    // Becomes the next line of the file.
+    void assign(std::string_view line);
+
+    // Without its blanks.
+    std::string_view text() const { return text_; }
+    bool contains(std::string_view part) const { return text_.find(part) != std::string::npos; }
+
+    // The number behind the first such letter, 0 when there is none; nothing without the letter.
+    std::optional<double> value(char letter) const;
+
+    // The whole part of a value, for a 16-bit field.
+    std::int16_t whole(double value) const;
+
+private:
+    [[noreturn]] void refuse_number() const;
+
+    std::string file_name_;
+    std::string text_;
+    std::uint64_t line_number_ = 0;
+};
+
+}  // namespace quintor

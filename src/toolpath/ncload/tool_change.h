@@ -1,0 +1,36 @@
+// What a T word leads to: the questions about its cutter, and its tool change.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/console.h"
+#include "toolpath/format/records.h"
+#include "toolpath/ncload/block.h"
+
+namespace quintor {
+
+// A tool change has to stand ahead of its tool's moves, while the speed, the coolant and the
+// offsets often follow the first of them. So the record is written at the T word, and written over
+// as they turn up.
+class nc_tool_changes {
+public:
+    nc_tool_changes(output_file& output, console& con, bool lathe)
+        : output_(output), con_(con), lathe_(lathe) {}
+
+    void start_tool_change(const nc_block& block, double tool_number, double program_number);
+
+    // Takes the words of a block, until the tool change has had as many as it has fields.
+    void scan_tool_words(const nc_block& block);
+
+private:
+    void parse_word(const nc_block& block, char letter, std::int16_t& field);
+
+    output_file& output_;
+    console& con_;
+    bool lathe_;
+    inc_tool_change change_;
+    std::uint64_t payload_position_ = 0;
+    int pending_ = 0;  // the number of words still awaited
+};
+
+}  // namespace quintor

@@ -1,0 +1,61 @@
+// pathjoin: several toolpath files, one after another, as one.
+#include "platform/paths.h"
+#include "platform/program.h"
+#include "toolpath/format/reader.h"
+#include "toolpath/format/writer.h"
+#include "toolpath/pathjoin/inputs.h"
+
+namespace quintor {
+namespace {
+
+constexpr std::string_view usage_text =
+    "  usage: pathjoin outfile[.inc] [incfile[.inc]..] [dir ...] [-f ascii_file..]\n"
+    "                  [-i dir ..] [incfile[.inc] ..]\n"
+    "  where:\n"
+    "     -f: following asciifiles have the list of inc files/dir  to be merged\n"
+    "     -i: following directories/inc files are to be merged\n";
+
+// False, after a message, when the file or its last record had to be left out.
+bool merge_one(const std::string& name, output_file& output, console& con) {
+    if (output.target().is_named(name)) return true;
+    auto input = input_file::open(name);
+    if (!input) {
+        con.print_error("Can't open %s", name.c_str());
+        return false;
+    }
+    if (!check_inc_header(*input, con)) {
+        con.print("ERROR in file %s\n", name.c_str());
+        return false;
+    }
+    inc_reader records(*input);
+    while (const auto bytes = records.next_bytes()) output.write(*bytes);
+    con.print("Merged file %s\n", name.c_str());
+    return records.check_complete(con);
+}
+
+}  // namespace
+
+int pathjoin_main(const arguments& args, console& con) {
+    con.print_error("pathjoin -- INC processor to merge INC files. Version 4.00\n\n");
+    if (args.size() < 3 || args[1] == list_mode_switch || args[1] == toolpath_mode_switch) {
+        con.err().write(usage_text);
+        return exit_failure;
+    }
+
+    // The output may be among the inputs, as the last result in a directory is: it is replaced.
+    configuration config = set_program_dir(args[0]);
+    auto output = output_file::create(data_file_name(config, args[1], inc_files), {});
+    if (!output) fatal("Can't open %s", output.name.c_str());
+
+    const input_list inputs =
+        collect_inputs(std::span(args).subspan(2), directory_part(output.name), config, con);
+    write_inc_header(*output, {});
+    bool succeeded = inputs.complete;
+    for (const std::string& name : inputs.names) {
+        if (!merge_one(name, *output, con)) succeeded = false;
+    }
+    output->close();
+    return exit_status(succeeded);
+}
+
+}  // namespace quintor

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "support/matchers.h"
+#include "support/sandbox.h"
+
+namespace quintor::test {
+namespace {
+
+using records = std::vector<inc_record>;
+
+inc_record rapid(float x, float y, float z) { return {INC_RAPID, vec3f{x, y, z}}; }
+inc_record line(float x, float y, float z) { return {INC_LINEAR, vec3f{x, y, z}}; }
+inc_record arc(inc_code code, vec3f centre, vec3f end, float radius) {
+    return {code, inc_arc{centre, {0, 0, 1}, end, radius}};
+}
+
+class ncload : public testing::Test {
+protected:
+    // The records behind the view with which every toolpath begins.
+    records load(const std::string& nc, const std::string& option = "-i",
+                 const std::string& answers = {}) {
+        box.write("part.nc", nc);
+        result = box.run({"ncload", option, "part"}, {.input = answers});
+        const records path = read_toolpath(box.read("part.inc"));
+        EXPECT_EQ(path.at(0), (inc_record{INC_CVIEW, affine_identity()}));
+        return {path.begin() + 1, path.end()};
+    }
+
+    sandbox box;
+    run_result result;
+};
+
+TEST_F(ncload, moves) {
+    struct move_case {
+        std::string nc;
+        records expected;
+        std::string option = "-i";
+    };
+    const std::vector<move_case> cases = {
+        {"X1\nG0 X1. Y 2.\nG0 X1. Y2.\nZ9 (not this)\nG0G90G01Z-.5",
+         {line(1, 0, 0), rapid(1, 2, 0), line(1, 2, -0.5)}},
+        {"Y0X5", {line(5, 0, 0)}},
+        {"X.0000006\nX.0000012", {line(1.2e-6F, 0, 0)}},
+        {"G0X1" + std::string(200, ' ') + "Y2", {rapid(1, 2, 0)}},
+        {"G2X1.Y1.I1.\nF10\nG3\nJ-2",
+         {arc(INC_ARC_CW, {1, 0, 0}, {1, 1, 0}, 1), arc(INC_ARC_CCW, {1, -1, 0}, {1, 1, 0}, 2)}},
+        {"X1Z2\nG3X5I3", {line(1, 0, 2), arc(INC_ARC_CCW, {3, 0, 2}, {5, 0, 2}, 2)}, "-a"},
+        {"G2X2.R1.", {arc(INC_ARC_CW, {1, 0, 0}, {2, 0, 0}, 1)}},
+        {"G2X2.R.75", {arc(INC_ARC_CW, {1, 0, 0}, {2, 0, 0}, 0.75)}, "-t.3"},
+        {"G2X8R5\nG3X16R5\nG2X24R-5\nG3X32R-5",
+         {arc(INC_ARC_CW, {4, -3, 0}, {8, 0, 0}, 5), arc(INC_ARC_CCW, {12, 3, 0}, {16, 0, 0}, 5),
+          arc(INC_ARC_CW, {20, 3, 0}, {24, 0, 0}, 5),
+          arc(INC_ARC_CCW, {28, -3, 0}, {32, 0, 0}, 5)}},
+        {"G1X2.Z-1.\nZ-2\nG2X4Z-3I1\nG3X6Z-4K-1",
+         {line(-1, 1, 0), line(-2, 1, 0), arc(INC_ARC_CW, {-2, 2, 0}, {-3, 2, 0}, 1),
+          arc(INC_ARC_CCW, {-4, 2, 0}, {-4, 3, 0}, 1)},
+         "-l"},
+    };
+    for (const move_case& c : cases) {
+        EXPECT_EQ(load(c.nc, c.option), c.expected) << c.nc;
+        EXPECT_EQ(result.status, 0) << c.nc;
+    }
+}
+
+TEST_F(ncload, an_impossible_arc_is_left_out_and_fails_the_run) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"G2X1", "No I,J,R value specified for arc move.\n"},
+        {"G2X2I1R2", " Error, incompatible radius and center coords "},
+        {"G2X3I1", "Error, I,J values not compatible with end point.\n"},
+        {"G2X2Z1I1", "Error, I,J values not compatible with end point.\n"},
+        {"G3X0.Y0.R1.", "Error, Radius mode cannot use complete circle.\n"},
+        {"G2X3R1", "Error, point and radius are not compatible.\n"},
+        {"G2X1Z1R1", "Error, cannot make arc from given data.\n"},
+    };
+    for (const auto& [nc, message] : cases) {
+        EXPECT_THAT(load(nc + "\nG1X7Z0"), ElementsAre(line(7, 0, 0))) << nc;
+        EXPECT_THAT(result.err, EndsWith("4.00\n" + message));
+        EXPECT_EQ(result.status, 1);
+    }
+}
+
+TEST_F(ncload, a_tool_change_stands_ahead_of_its_moves_with_the_words_that_follow_them) {
+    std::string moves;
+    for (int i = 1; i <= 6000; ++i) moves += "X" + std::to_string(i) + "\n";  // past one buffer
+    const records path =
+        load("O1234 (JOB)\n(TOOL 1)\nT1M6\n" + moves + "S900M8G71\nH4L5\nS100\nT2X0\n", "-i",
+             "0.125\n0.5\nsay no\n\n1\nno, yes\n");
+    ASSERT_EQ(path.size(), 6005U);
+    EXPECT_EQ(path[0].as<inc_cutter>(), (inc_cutter{0.125, 0.5, 0.375, 0.125, {1}, 0}));
+    EXPECT_EQ(path[1].as<inc_tool_change>(), (inc_tool_change{.program_number = 1234,
+                                                              .tool_number = 1,
+                                                              .dia_offset = 4,
+                                                              .length_offset = 5,
+                                                              .spindle_speed = 900,
+                                                              .coolant = coolant_kind::flood,
+                                                              .units_flags = 4}));
+    EXPECT_EQ(path[6002].as<inc_cutter>(), (inc_cutter{0, 1, 1, 0, {0}, 0}));
+    EXPECT_EQ(path[6003].as<inc_tool_change>(),
+              (inc_tool_change{.program_number = 1234, .tool_number = 2, .spindle_speed = 900}));
+    EXPECT_EQ(path[6004], line(0, 0, 0));
+}
+
+TEST_F(ncload, the_dialogue_of_a_lathe) {
+    EXPECT_THAT(
+        load("T0101", "-l", "0.25\nY\n"),
+        ElementsAre(
+            inc_record{INC_LATHE_CUTTER, inc_lathe_cutter{.tip_radius = 0.25, .tool_flags = {1}}},
+            inc_record{INC_TOOL_CHANGE, inc_tool_change{.program_number = 1, .tool_number = 101}}));
+    EXPECT_EQ(result.out,
+              "\n\n\n\n TOOL CHANGE:\n\nInput information about tool no. 101 :\n"
+              "Input tip radius of the tool:\nProgrammed to the tip ? (Y/N):\n");
+    load("T0101", "-l", "0.25\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST_F(ncload, refuses_numbers_that_do_not_fit) {
+    for (const std::string nc : {"X1E39", "X1E999", "T1S40000", "T70000", "O99999T1"}) {
+        load(nc, "-i", "0\n0\nn\n");
+        EXPECT_EQ(result.status, 1) << nc;
+        EXPECT_THAT(result.err, EndsWith("Error in part.nc, line 1: a number is out of range\n"));
+    }
+}
+
+TEST_F(ncload, command_line_and_files) {
+    box.write("dir.x/slot.nc", project_file("examples/slot.nc"));
+    EXPECT_EQ(box.run({"ncload", "dir.x\\slot"}, {.input = "0\n.125\ny\n"}).status, 0);
+    const std::string written = box.read("dir.x/slot.inc");
+    EXPECT_THAT(written,
+                StartsWith(toolpath_file({}, {.author = "From Machine", .title = "From Machine"})));
+
+    result = box.run({"ncload", "dir.x/slot.inc"});
+    EXPECT_THAT(result.err, EndsWith("Open incfile failed on dir.x/slot.inc\n"));
+    EXPECT_EQ(box.read("dir.x/slot.inc"), written);
+    EXPECT_THAT(box.run({"ncload", "none"}).err, EndsWith("Open ifile failed on none\n"));
+    for (const std::string option : {"-h", "-?", "-x", "-t", "-a"}) {
+        result = box.run({"ncload", option});
+        EXPECT_THAT(result.out, StartsWith("\n\n   usage: ncload"));
+        EXPECT_EQ(result.status, 1);
+    }
+    box.write("part.tap", "X1");
+    EXPECT_EQ(box.run({"ncload", "part.tap"}, {.file_size_limit = 150}).status, 1);
+}
+
+}  // namespace
+}  // namespace quintor::test
