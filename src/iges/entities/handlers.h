@@ -11,6 +11,20 @@ entity_handler translate_line;
 entity_handler translate_circular_arc;
 entity_handler translate_copious_data;
 
+// polynomials.cpp
+entity_handler translate_conic_arc;
+entity_handler translate_spline_curve;
+entity_handler translate_spline_surface;
+
+// b_splines.cpp
+entity_handler translate_nurb_curve;
+entity_handler translate_nurb_surface;
+
+// swept.cpp
+entity_handler translate_ruled_surface;
+entity_handler translate_surface_of_revolution;
+entity_handler translate_tabulated_cylinder;
+
 // groups.cpp
 entity_handler translate_group;
 entity_handler translate_composite_curve;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "iges/entities/handlers.h"
+#include "iges/entities/nurb_items.h"
 #include "iges/entities/support.h"
 
 namespace quintor::iges {
@@ -22,10 +23,18 @@ struct dispatch_row {
 constexpr auto dispatch_table = std::to_array<dispatch_row>({
     {IGES_CIRCULAR_ARC, translate_circular_arc},
     {IGES_COMPOSITE_CURVE, translate_composite_curve},
+    {IGES_CONIC_ARC, translate_conic_arc},
     {IGES_COPIOUS_DATA, translate_copious_data},
     {IGES_LINE, translate_line},
+    {IGES_SPLINE_CURVE, translate_spline_curve},
+    {IGES_SPLINE_SURFACE, translate_spline_surface},
     {IGES_POINT, translate_point},
+    {IGES_RULED_SURFACE, translate_ruled_surface},
+    {IGES_SURFACE_OF_REVOLUTION, translate_surface_of_revolution},
+    {IGES_TABULATED_CYLINDER, translate_tabulated_cylinder},
     {IGES_MATRIX, accept_matrix},
+    {IGES_NURB_CURVE, translate_nurb_curve},
+    {IGES_NURB_SURFACE, translate_nurb_surface},
     {IGES_SUBFIGURE_DEFINITION, translate_subfigure_definition},
     {IGES_ASSOCIATIVITY, translate_group},
     {IGES_SUBFIGURE_INSTANCE, translate_subfigure_instance},
@@ -85,14 +94,14 @@ bool process_de(translation& t, int de, const de_matrix& parent, const entity_at
     }
     if (has(PD_MARK)) de_set_processed(t, de);
 
-    list.store = &target;
+    const bool converted = !has(PD_TO_NURB) || list_to_nurb(list, target, display_of(t.settings));
     if (has(PD_ROLLBACK)) t.scratch.store_set_end(scratch_end);
 
     if (t.settings.print_de_numbers) {
         t.con.print("%d  Done with DE : %d  %s\n", t.nest.de_depth(), de,
                     translated ? "SUCCESS" : "FAIL");
     }
-    return translated;
+    return translated && converted;
 }
 
 void consume_de(translation& t, int de) {

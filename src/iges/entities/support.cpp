@@ -84,13 +84,14 @@ bool write_item(translation& t, const entity& e, result_list& list, db_body body
     return address.has_value();
 }
 
-void log_de_created(translation& t, const dir_entry& de, const result_entry& item) {
+void log_de_created(translation& t, const dir_entry& de, const result_entry& item,
+                    std::optional<db_type> reported) {
     const bool in_design = item.store == &t.design;
     const int print_links = t.settings.print_links;
     if (in_design ? print_links == 0 : print_links <= links_of_design_only) return;
     t.debug.dbg_print(1, "DE %d (type %d) created as %s at %u in %s\n", de.number, de.type,
-                      db_type_name(item.store->header_at(item.address).type), item.address,
-                      in_design ? "DSN" : "SCRATCH");
+                      db_type_name(reported.value_or(item.store->header_at(item.address).type)),
+                      item.address, in_design ? "DSN" : "SCRATCH");
 }
 
 void count_and_mark(translation& t, const dir_entry& de, bool translated) {

@@ -31,8 +31,9 @@ db_gen_header write_entity_header(translation& t, const dir_entry& de, const ent
 // item is not sound.
 [[nodiscard]] bool write_item(translation& t, const entity& e, result_list& list, db_body body);
 
-// With PrintLinks, reports an item on the debug stream.
-void log_de_created(translation& t, const dir_entry& de, const result_entry& item);
+// With PrintLinks, reports an item on the debug stream, as `reported` or else as what it is.
+void log_de_created(translation& t, const dir_entry& de, const result_entry& item,
+                    std::optional<db_type> reported = std::nullopt);
 
 // Counts the entity unless it is processed already, and marks it processed.
 void count_and_mark(translation& t, const dir_entry& de, bool translated);

@@ -11,14 +11,14 @@ namespace quintor::iges {
 // Spline that is the sum of its nodes' lengths.
 enum class range_end { one, length };
 
-// Each gives none for a curve of no length.
+// Each gives none when the curve has no length, or an arc no range.
 std::optional<ncurve_body> line_to_nurb(const db_line& line, range_end end = range_end::one);
 
 // The vertices lie at equal steps of the parameter.
 std::optional<ncurve_body> polyline_to_nurb(const db_pline& polyline,
                                             range_end end = range_end::one);
 
-// An arc of no radius is kept, with the range [0, 1]: it is the tip of a ruled cone.
+// The parameter is not quite proportional to the angle: see arcs.h.
 std::optional<ncurve_body> arc_to_nurb(const db_arc& arc, range_end end = range_end::one);
 
 // All of the Spline, whatever its limits; each segment's share of the range is that of its length.

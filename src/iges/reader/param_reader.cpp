@@ -64,6 +64,12 @@ vec3 param_reader::read_point() {
     return {x, y, read_real_param()};
 }
 
+std::vector<double> param_reader::read_reals(std::size_t count) {
+    std::vector<double> values;
+    while (values.size() < count && !at_record_end_) values.push_back(read_real_param());
+    return values;
+}
+
 void param_reader::skip_counted_ints() {
     for (int left = read_int_param(); left > 0 && !at_record_end_; --left) read_int_param();
 }

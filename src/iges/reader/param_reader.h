@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "iges/reader/dir_reader.h"
 #include "iges/reader/iges_file.h"
@@ -35,6 +36,9 @@ public:
     double read_real_param();
     std::string read_string_param();
     vec3 read_point();
+
+    // That many, or fewer when the entity's parameters end first; so a false count costs nothing.
+    std::vector<double> read_reals(std::size_t count);
 
     // Passes a count and that many integers.
     void skip_counted_ints();

@@ -1,0 +1,28 @@
+// Between the NURB toolkit, which works on values, and the stores and result lists of the handlers.
+#pragma once
+
+#include <span>
+
+#include "iges/entities/translation.h"
+#include "iges/nurb/surfaces.h"
+
+namespace quintor::iges {
+
+inline display_counts display_of(const cfg_settings& settings) {
+    return {settings.display_u, settings.display_v};
+}
+
+// Transforming the control points of a NURB transforms its shape; the weights stay.
+inline void xform_points(std::span<vec3> points, const de_matrix& m) {
+    for (vec3& point : points) point = xform_point(point, m);
+}
+
+// Replaces each entry by a NURB Curve, or for a Line Mesh a NURB Surface, in the target, which
+// becomes the list's store. False when one has no such form; that entry is dropped.
+bool list_to_nurb(result_list& list, store_handle& target, display_counts display);
+
+// As write_item, and reports the item under PrintLinks.
+[[nodiscard]] bool write_logged_item(translation& t, const entity& e, result_list& list,
+                                     db_body body);
+
+}  // namespace quintor::iges
