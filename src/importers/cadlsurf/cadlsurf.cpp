@@ -1,0 +1,149 @@
+// cadlsurf converts the groups of Bezier patches in a CADL file to NURB Surfaces.
+
+#include <algorithm>
+
+#include "importers/common/bezier.h"
+#include "importers/common/item_output.h"
+#include "importers/common/lines.h"
+#include "platform/paths.h"
+#include "platform/program.h"
+
+namespace quintor {
+namespace {
+
+constexpr db_header default_h{DB_SIGNATURE, DB_VERSION_MIN, "no author", "untitled"};
+constexpr std::uint16_t display_curve_count = 2;
+
+// The integers with which the line begins, each but the last followed at once by `separator`.
+template <std::size_t Count>
+std::optional<std::array<int, Count>> leading_integers(std::string_view line,
+                                                       std::string_view separator = {}) {
+    std::array<int, Count> values{};
+    for (int& value : values) {
+        const auto read = take_integer(line);
+        if (!read) return std::nullopt;
+        value = *read;
+        if (&value == &values.back()) break;
+        if (!line.starts_with(separator)) return std::nullopt;
+        line.remove_prefix(separator.size());
+    }
+    return values;
+}
+
+bool begins_group(std::string_view line) {
+    return take_word(line) == "SUPCA:" && take_integer(line);
+}
+
+// What `match` makes of the next line of this group that it accepts.
+template <class Match>
+auto locate(line_reader& lines, const char* complaint, Match match) {
+    while (const auto line = lines.next()) {
+        if (const auto found = match(*line)) return *found;
+        if (begins_group(*line)) break;
+    }
+    fatal("%s", complaint);
+}
+
+bezier_spans spans_of(int order, int patches) {
+    if (order < 2 || patches < 1 ||
+        std::int64_t{order - 1} * patches >= std::int64_t{db_max_count}) {
+        fatal("Unable to use %d patches of order %d\n", patches, order);
+    }
+    return even_spans(order, patches, patches);
+}
+
+db_item process_patch_group(line_reader& lines) {
+    const auto name_line = [](std::string_view line) {
+        take_word(line);
+        return leading_integers<7>(line, ",");
+    };
+    const auto content_line = [](std::string_view line) { return leading_integers<3>(line); };
+    const auto number_line = [](std::string_view line) { return take_integer(line); };
+    const auto point_line = [](std::string_view line) { return leading_point(line); };
+
+    const auto attributes = locate(lines, "Unable to locate name string\n", name_line);
+    const auto content = locate(lines, "Unable to locate content string\n", content_line);
+    const int orderu = locate(lines, "Unable to locate order u string\n", number_line);
+    const int orderv = locate(lines, "Unable to locate order v string\n", number_line);
+    locate(lines, "Unable to locate dimension\n", number_line);
+    const bezier_spans u = spans_of(orderu, content[1]);
+    const bezier_spans v = spans_of(orderv, content[2]);
+
+    std::vector<vec3> by_columns;  // v runs fastest in the file
+    while (by_columns.size() < u.pole_count() * v.pole_count()) {
+        by_columns.push_back(locate(
+            lines, "Unable to copy correct number of points to temporary file\n", point_line));
+    }
+    std::vector<vec3> poles;
+    poles.reserve(by_columns.size());
+    for (std::size_t row = 0; row < v.pole_count(); ++row) {
+        for (std::size_t at = row; at < by_columns.size(); at += v.pole_count()) {
+            poles.push_back(by_columns[at]);
+        }
+    }
+
+    nsurf_body surface = bezier_surface(u, v, std::move(poles));
+    surface.head.mu = surface.head.mv = display_curve_count;
+    return make_item(std::move(surface), static_cast<std::uint8_t>(attributes[1]),
+                     static_cast<std::uint8_t>(attributes[0]));
+}
+
+void process_file(input_file& input, output_file& output, console& con) {
+    db_writer writer(output, default_h);
+    line_reader lines(input);
+    bool has_group = false;
+    while (const auto line = lines.next()) {
+        if (!begins_group(*line)) continue;
+        has_group = true;
+        if (!writer.write(process_patch_group(lines))) {
+            report_refused_item(con, DB_NSURF);
+            exit_program(exit_failure);
+        }
+    }
+    if (!has_group) fatal("Unable to locate SUPCA:\n");
+}
+
+// An output that vanishes, however the run ends, unless it has been closed.
+struct provisional_output {
+    output_file stream;
+
+    ~provisional_output() {
+        if (stream.target().is_open()) stream.discard();
+    }
+};
+
+bool is_help(std::string_view word) { return word == "-h" || word == "-H" || word == "-?"; }
+
+[[noreturn]] void usage(std::string path) {
+    std::ranges::transform(path, path.begin(), [](char c) {
+        return is_upper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    fatal(
+        " cadlsurf: Converts a CADL file to DSN file. Version 3.60\n"
+        " \n  usage:  %s <filename>\n",
+        path.c_str());
+}
+
+std::string calc_dsn_name(std::string_view name) {
+    return std::string(without_extension(name)) + ".dsn";
+}
+
+template <class File>
+File require(opened<File> attempt) {
+    if (!attempt) fatal("Error opening file %s", attempt.name.c_str());
+    return std::move(*attempt);
+}
+
+}  // namespace
+
+int cadlsurf_main(const arguments& args, console& con) {
+    if (args.size() != 2 || is_help(args[1])) usage(args[0]);
+    input_file input = require(input_file::open(args[1]));
+    provisional_output output{
+        require(output_file::create(calc_dsn_name(args[1]), {&input.source()}))};
+    process_file(input, output.stream, con);
+    output.stream.close();
+    return exit_success;
+}
+
+}  // namespace quintor

@@ -1,0 +1,51 @@
+#include "importers/common/lines.h"
+
+#include <algorithm>
+
+#include "platform/numbers.h"
+#include "platform/text.h"
+
+namespace quintor {
+
+std::optional<std::string_view> line_reader::next_data(std::string_view padding, console* echo) {
+    while (const auto line = next()) {
+        if (!line->starts_with('#')) {
+            const std::string_view data = skip_any(*line, padding);
+            if (!data.empty()) return data;
+        } else if (echo != nullptr) {
+            echo->out().write(line->substr(1));
+            echo->out().write("\n");
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view skip_any(std::string_view text, std::string_view set) {
+    while (!text.empty() && std::ranges::find(set, text.front()) != set.end()) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+std::optional<int> take_integer(std::string_view& text) {
+    text = trim_left(text);
+    const auto value = scan_integer(text);
+    return value ? fit<int>(*value) : std::nullopt;
+}
+
+std::optional<vec3> leading_point(std::string_view line, std::string_view separator) {
+    vec3 point;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        if (axis > 0) {
+            if (!line.starts_with(separator)) return std::nullopt;
+            line.remove_prefix(separator.size());
+        }
+        line = trim_left(line);
+        const auto value = scan_real(line, exponent_letters::e_or_d);
+        if (!value) return std::nullopt;
+        point[axis] = *value;
+    }
+    return point;
+}
+
+}  // namespace quintor

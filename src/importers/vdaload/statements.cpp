@@ -1,0 +1,83 @@
+#include "importers/vdaload/statements.h"
+
+#include "platform/numbers.h"
+#include "platform/text.h"
+
+namespace quintor {
+namespace {
+
+constexpr std::size_t statement_columns = 72;  // a sequence number may follow
+
+constexpr bool is_separator(char c) { return c == ',' || is_space(c); }
+constexpr bool begins_statement(std::string_view line) { return is_one_of('=', line); }
+
+}  // namespace
+
+vda_statement split_statement(std::string_view line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return {{}, line};
+    return {trim_right(line.substr(0, equals)), trim_left(line.substr(equals + 1))};
+}
+
+std::optional<std::string_view> vda_scanner::read_line() {
+    while (auto line = lines_.next()) {
+        if (line->starts_with("$$")) {
+            ++comments_;
+            continue;
+        }
+        if (line->starts_with('$')) line->remove_prefix(1);
+        const std::string_view text = trim_left(line->substr(0, statement_columns));
+        if (!text.empty()) return text;
+    }
+    return std::nullopt;
+}
+
+bool vda_scanner::continue_statement() {
+    const auto line = read_line();
+    const bool continues = line && !begins_statement(*line);
+    rest_ = continues ? *line : std::string_view();
+    if (!continues) put_back();
+    return continues;
+}
+
+bool vda_scanner::begin_parameters(std::string_view rest) {
+    rest_ = trim_left(rest);
+    if (rest_.empty() && !continue_statement()) return false;
+    if (!rest_.starts_with('/')) return false;
+    rest_.remove_prefix(1);
+    return true;
+}
+
+bool vda_scanner::find_number() {
+    do {
+        while (!rest_.empty() && is_separator(rest_.front())) rest_.remove_prefix(1);
+    } while (rest_.empty() && continue_statement());
+    return !rest_.empty();
+}
+
+std::optional<std::size_t> vda_scanner::read_count() {
+    const auto count = find_number() ? take_integer(rest_) : std::nullopt;
+
+    // The decimals of "2.5" must not pass for the next number.
+    if (!count || *count < 1 || rest_.starts_with('.')) return std::nullopt;
+    return *count;
+}
+
+std::optional<double> vda_scanner::read_real() {
+    return find_number() ? scan_real(rest_, exponent_letters::e_or_d) : std::nullopt;
+}
+
+std::optional<vec3> vda_scanner::read_point() {
+    const auto x = read_real();
+    const auto y = read_real();
+    const auto z = read_real();
+    if (!x || !y || !z) return std::nullopt;
+    return vec3{*x, *y, *z};
+}
+
+void vda_scanner::skip_statement() {
+    while (continue_statement()) {
+    }
+}
+
+}  // namespace quintor

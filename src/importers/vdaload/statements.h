@@ -1,0 +1,48 @@
+// The text of a VDA-FS file: statements "name = KEYWORD / number, number ..." in the first 72
+// columns of any number of lines.
+#pragma once
+
+#include "importers/common/lines.h"
+
+namespace quintor {
+
+// The views last until the next line is read.
+struct vda_statement {
+    std::string_view name;  // empty on a line without '='
+    std::string_view text;  // from the keyword on
+};
+
+vda_statement split_statement(std::string_view line);
+
+class vda_scanner {
+public:
+    explicit vda_scanner(input_file& input) : lines_(input) {}
+
+    // The statement columns of the next line that is neither a comment nor empty.
+    std::optional<std::string_view> read_line();
+    void put_back() { lines_.put_back(); }
+
+    // Counts the empty lines too, but no comments.
+    long line_number() const { return lines_.number() - comments_; }
+
+    // Starts on the parameters, which begin with '/' in `rest` of the current line or below it.
+    bool begin_parameters(std::string_view rest);
+
+    // The next parameter. These never read into the next statement.
+    std::optional<std::size_t> read_count();  // at least 1
+    std::optional<double> read_real();
+    std::optional<vec3> read_point();
+
+    // Leaves the next line that holds a '=' to be read.
+    void skip_statement();
+
+private:
+    bool continue_statement();
+    bool find_number();
+
+    line_reader lines_;
+    std::string_view rest_;
+    long comments_ = 0;
+};
+
+}  // namespace quintor
