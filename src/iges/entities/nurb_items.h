@@ -1,6 +1,7 @@
 // Between the NURB toolkit, which works on values, and the stores and result lists of the handlers.
 #pragma once
 
+#include <cmath>
 #include <span>
 
 #include "iges/entities/translation.h"
@@ -15,6 +16,11 @@ inline display_counts display_of(const cfg_settings& settings) {
 // Transforming the control points of a NURB transforms its shape; the weights stay.
 inline void xform_points(std::span<vec3> points, const de_matrix& m) {
     for (vec3& point : points) point = xform_point(point, m);
+}
+
+// ChainTol as a length in an entity's definition space, which `m` takes to the model's.
+inline double local_chain_tol(const cfg_settings& settings, const de_matrix& m) {
+    return settings.chain_tol / std::cbrt(std::abs(mat_det3(m)));
 }
 
 // Replaces each entry by a NURB Curve, or for a Line Mesh a NURB Surface, in the target, which

@@ -126,7 +126,7 @@ bool translate_conic_arc(translation& t, const entity& e, result_list& list) {
     k.end.z = k.start.z;
     write_entity_header(t, e.de, e.attr);
 
-    auto curve = conic_to_nurb(k);
+    auto curve = conic_to_nurb(k, local_chain_tol(t.settings, *m));
     if (!curve) return false;
     xform_points(curve->points, *m);
     return write_item(t, e, list, std::move(*curve));

@@ -9,7 +9,6 @@
 //   composite curve                          those of its members, end to end from the first one's
 //                                            start; a cubic spline there has [0, 1] for each run
 
-#include <cmath>
 #include <utility>
 
 #include "iges/entities/handlers.h"
@@ -57,8 +56,7 @@ std::vector<ncurve_body> translate_profile(translation& t, const entity& e, int 
         if (curve == nullptr) return {};
         curves.push_back(std::move(*curve));
     }
-    const double scale = std::cbrt(std::abs(mat_det3(m)));
-    if (auto joined = join_curve_list(curves, t.settings.chain_tol / scale)) {
+    if (auto joined = join_curve_list(curves, local_chain_tol(t.settings, m))) {
         curves = {std::move(*joined)};
     }
     return curves;

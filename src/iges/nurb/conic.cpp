@@ -7,8 +7,8 @@
 
 #include "iges/nurb/arcs.h"
 
-// Every test here compares like with like, so that neither a common factor of the coefficients nor
-// the size of the conic has a say.
+// The tests for the kind of conic compare like with like, so that neither its size nor a common
+// factor of its coefficients has a say.
 
 namespace quintor::iges {
 namespace {
@@ -108,44 +108,62 @@ std::optional<weighted_point> conic_middle_point(const arc_end& from, const arc_
     return {{2 * shoulder - (from.p + to.p) / 2, 1}};
 }
 
-// The arc of a conic that is a graph over y, from its x and its slope dx/dy at any y.
-std::optional<ncurve_body> open_arc(const conic_arc& k, knot_range range, const auto& x_at,
-                                    const auto& slope_at) {
-    const double sense = k.start.y > k.end.y ? -1 : 1;
-    range = {sense * range.start, sense * range.end};
+// A conic that is a graph over y, at one y.
+struct graph_point {
+    double x = 0;
+    double slope = 0;      // dx/dy
+    double parameter = 0;  // grows with y
+};
+
+// An end that misses the conic would bend the whole arc away from it.
+vec3 settled_end(const vec3& p, const auto& graph, double tolerance) {
+    const graph_point beside = graph(p.y);
+    const double stretch = std::hypot(1, beside.slope);
+    const double distance = (p.x - beside.x) / stretch;
+    if (std::abs(distance) <= tolerance) return p;
+    const double y = p.y + distance * beside.slope / stretch;
+    return {graph(y).x, y, p.z};
+}
+
+std::optional<ncurve_body> open_arc(const conic_arc& k, const auto& graph, double tolerance) {
+    const vec3 start = settled_end(k.start, graph, tolerance);
+    const vec3 end = settled_end(k.end, graph, tolerance);
+    const double sense = start.y > end.y ? -1 : 1;
+    const knot_range range{sense * graph(start.y).parameter, sense * graph(end.y).parameter};
     if (!(range.end - range.start >= zero_tol)) return std::nullopt;
+
     const auto end_at = [&](const vec3& p) {
-        return arc_end{p, sense * vec3{slope_at(p.y), 1, 0}};
+        return arc_end{p, sense * vec3{graph(p.y).slope, 1, 0}};
     };
-    const double halfway = (k.start.y + k.end.y) / 2;
+    const double halfway = (start.y + end.y) / 2;
     const auto middle =
-        conic_middle_point(end_at(k.start), end_at(k.end), {x_at(halfway), halfway, k.start.z});
+        conic_middle_point(end_at(start), end_at(end), {graph(halfway).x, halfway, start.z});
     if (!middle) return std::nullopt;
-    return quadratic_chain(std::array{weighted_point{k.start}, *middle, weighted_point{k.end}},
-                           range);
+    return quadratic_chain(std::array{weighted_point{start}, *middle, weighted_point{end}}, range);
 }
 
 // c y^2 + d x + e y + f = 0
-std::optional<ncurve_body> parabola(const conic_arc& k) {
+std::optional<ncurve_body> parabola(const conic_arc& k, double tolerance) {
     if (k.c == 0 || k.d == 0) return std::nullopt;
-    const double vertex = -k.e / (2 * k.c);
-    auto curve = open_arc(
-        k, {k.start.y - vertex, k.end.y - vertex},
-        [&](double y) { return -((k.c * y + k.e) * y + k.f) / k.d; },
-        [&](double y) { return -(2 * k.c * y + k.e) / k.d; });
+    const auto graph = [&](double y) {
+        return graph_point{-((k.c * y + k.e) * y + k.f) / k.d, -(2 * k.c * y + k.e) / k.d,
+                           y + k.e / (2 * k.c)};
+    };
+    auto curve = open_arc(k, graph, tolerance);
     if (!curve) return std::nullopt;
     return make_ncurve(std::move(curve->knots), std::move(curve->points));
 }
 
 // (x/p)^2 - (y/q)^2 = 1
-std::optional<ncurve_body> hyperbola(const conic_arc& k) {
+std::optional<ncurve_body> hyperbola(const conic_arc& k, double tolerance) {
     if (k.start.x * k.end.x <= 0) return std::nullopt;
     const double p = std::copysign(std::sqrt(-k.f / k.a), k.start.x);
     const double q = std::sqrt(k.f / k.c);
-    return open_arc(
-        k, {std::atan(k.start.y / q), std::atan(k.end.y / q)},
-        [&](double y) { return p * std::hypot(1, y / q); },
-        [&](double y) { return p * y / (q * q * std::hypot(1, y / q)); });
+    const auto graph = [&](double y) {
+        const double secant = std::hypot(1, y / q);
+        return graph_point{p * secant, p * y / (q * q * secant), std::atan(y / q)};
+    };
+    return open_arc(k, graph, tolerance);
 }
 
 // (x/p)^2 + (y/q)^2 = 1
@@ -163,12 +181,12 @@ std::optional<ncurve_body> ellipse(const conic_arc& k) {
 }
 
 // The curve in the frame, which is moved to suit the kind of conic.
-std::optional<ncurve_body> arc_in_frame(conic_frame& frame) {
+std::optional<ncurve_body> arc_in_frame(conic_frame& frame, double tolerance) {
     const conic_arc& k = frame.conic;
     frame.align();
-    if (lacks_x_squared(k)) return parabola(k);
+    if (lacks_x_squared(k)) return parabola(k, tolerance);
     frame.exchange_axes();
-    if (lacks_x_squared(k)) return parabola(k);
+    if (lacks_x_squared(k)) return parabola(k, tolerance);
     frame.exchange_axes();
 
     frame.center();
@@ -177,14 +195,14 @@ std::optional<ncurve_body> arc_in_frame(conic_frame& frame) {
     if (meets_x_axis && meets_y_axis) return ellipse(k);
     if (!meets_x_axis && !meets_y_axis) return std::nullopt;
     if (meets_y_axis) frame.exchange_axes();
-    return hyperbola(k);
+    return hyperbola(k, tolerance);
 }
 
 }  // namespace
 
-std::optional<ncurve_body> conic_to_nurb(const conic_arc& conic) {
+std::optional<ncurve_body> conic_to_nurb(const conic_arc& conic, double tolerance) {
     conic_frame frame{conic};
-    auto curve = arc_in_frame(frame);
+    auto curve = arc_in_frame(frame, tolerance);
     if (!curve) return std::nullopt;
     for (vec3& point : curve->points) point = frame.to_plane(point);
     return curve;

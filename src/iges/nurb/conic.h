@@ -28,6 +28,9 @@ struct conic_arc {
 // where the last two may have x and y exchanged, and t negated so that it grows. Inside the range
 // only the parabola keeps that parameter exactly. None for a conic that is empty, a point or
 // straight, and for ends on different branches.
-std::optional<ncurve_body> conic_to_nurb(const conic_arc& conic);
+//
+// An arc of a hyperbola or parabola keeps the given ends when they are within `tolerance` of the
+// conic. Other ends, and always those of an ellipse, are moved onto it.
+std::optional<ncurve_body> conic_to_nurb(const conic_arc& conic, double tolerance);
 
 }  // namespace quintor::iges

@@ -8,6 +8,8 @@ namespace {
 
 using namespace iges;
 
+constexpr double tolerance = 0.001;
+
 // Scaled, turned and moved, with a common factor in the equation.
 struct placement {
     double size = 1;
@@ -40,7 +42,7 @@ struct placement {
     }
 };
 
-TEST(conic, every_kind_is_exact_at_any_size_and_position) {
+TEST(Conic, EveryKindIsExactAtAnySizeAndPosition) {
     const double r = std::sqrt(2);
     struct example {
         conic_arc conic;
@@ -63,7 +65,7 @@ TEST(conic, every_kind_is_exact_at_any_size_and_position) {
         for (const placement& place : placements) {
             SCOPED_TRACE(testing::Message()
                          << halfway << " at " << place.size << ' ' << place.angle);
-            const ncurve_body curve = conic_to_nurb(place(k)).value();
+            const ncurve_body curve = conic_to_nurb(place(k), tolerance).value();
             EXPECT_THAT(place.undo(point_along(curve, 0)), near(k.start));
             EXPECT_THAT(place.undo(point_along(curve, 0.5)), near(halfway));
             EXPECT_THAT(place.undo(point_along(curve, 1)), near(k.end));
@@ -76,20 +78,32 @@ TEST(conic, every_kind_is_exact_at_any_size_and_position) {
     }
 }
 
-TEST(conic, rounding_changes_neither_the_kind_nor_the_way_round) {
+TEST(Conic, RoundingChangesNeitherTheKindNorTheWayRound) {
     const placement place{1, 0.4, {1, 2, 0}};
     for (const double error : {-1e-7, 1e-7}) {
         for (const double y : {-2.0, 2.0}) {
             const conic_arc parabola{error, 0, 1, -4, 0, 0, {1, y, 0}, {1, -y, 0}};
-            EXPECT_THAT(point_along(conic_to_nurb(place(parabola)).value(), 0.5),
+            EXPECT_THAT(point_along(conic_to_nurb(place(parabola), tolerance).value(), 0.5),
                         near(place.origin, 1e-6));
         }
     }
     const conic_arc flat{1, 0, -1, 0, 0, -1, {1.00001, 0.001, 0}, {0.99999, 0.002, 0}};
-    EXPECT_THAT(point_along(conic_to_nurb(flat).value(), 0.5), near({1, 0.0015, 0}, 1e-5));
+    EXPECT_THAT(point_along(conic_to_nurb(flat, tolerance).value(), 0.5),
+                near({1, 0.0015, 0}, 1e-5));
 }
 
-TEST(conic, refuses_what_is_no_arc) {
+TEST(Conic, AnEndIsKeptUnlessItMissesTheConic) {
+    const conic_arc k{16, 0, -64, 0, 0, -1, {0.5, -0.22, 0}, {0.5, 0.2166, 0}};
+    const ncurve_body curve = conic_to_nurb(k, tolerance).value();
+    EXPECT_EQ(curve.points.back(), k.end);
+    EXPECT_THAT(curve.points.front(), near(k.start, 0.004));
+    for (const double share : shares) {
+        const vec3 p = point_along(curve, share);
+        EXPECT_NEAR(p.x, std::sqrt(1 + 64 * p.y * p.y) / 4, 2e-4);
+    }
+}
+
+TEST(Conic, RefusesWhatIsNoArc) {
     const conic_arc refused[] = {{1, 0, 1, 0, 0, 1, {1, 0, 0}, {0, 1, 0}},      // empty
                                  {1, 0, -1, 0, 0, 0, {1, 1, 0}, {2, 2, 0}},     // crossing lines
                                  {1, 0, 0, 0, 0, -1, {1, 0, 0}, {1, 1, 0}},     // parallel lines
@@ -97,7 +111,8 @@ TEST(conic, refuses_what_is_no_arc) {
                                  {1, 0, -1, 0, 0, -9, {5, 4, 0}, {-5, -4, 0}},  // two branches
                                  {1, 0, 0, 0, -1, 0, {1, 1, 0}, {1, 1, 0}},     // no length
                                  {}};
-    for (const conic_arc& conic : refused) EXPECT_FALSE(conic_to_nurb(conic)) << &conic - refused;
+    for (const conic_arc& conic : refused)
+        EXPECT_FALSE(conic_to_nurb(conic, tolerance)) << &conic - refused;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 using namespace iges;
 
-TEST(to_nurb, arcs_are_exact_circles) {
+TEST(ToNurb, ArcsAreExactCircles) {
     const vec3 center{100, -50, 25};
     const vec3 normal = vec3{2, 3, 6} / 7;
     const vec3 x = vec3{3, -6, 2} / 7;
@@ -30,7 +30,7 @@ TEST(to_nurb, arcs_are_exact_circles) {
     }
 }
 
-TEST(to_nurb, polygons_take_equal_steps) {
+TEST(ToNurb, PolygonsTakeEqualSteps) {
     const db_pline polyline = make_pline({{0, 0, 0}, {1, 0, 0}, {1, 3, 0}});
     EXPECT_THAT(to_nurb_curve(polyline, range_end::length).value().knots,
                 ElementsAre(0, 0, 2, 4, 4));
@@ -42,7 +42,7 @@ TEST(to_nurb, polygons_take_equal_steps) {
     EXPECT_THAT(point_at(lmesh_to_nurb(mesh, {}).value(), 1, 0.5), near({1, 1, 5}));
 }
 
-TEST(spline_curve, a_change_of_speed_goes_into_the_node_lengths) {
+TEST(SplineCurve, AChangeOfSpeedGoesIntoTheNodeLengths) {
     // The twisted cubic (t, t^2, t^3): up to t = 1 at unit speed, then with t = 1 + 3 s.
     const spline_segments curve{
         {4, 5, 5.5},
@@ -64,7 +64,7 @@ TEST(spline_curve, a_change_of_speed_goes_into_the_node_lengths) {
     }
 }
 
-TEST(spline_curve, splits_at_gaps_kinks_and_rests_and_loses_no_length) {
+TEST(SplineCurve, SplitsAtGapsKinksAndRestsAndLosesNoLength) {
     const vec3 x{1, 0, 0};
     const vec3 y{0, 1, 0};
     const spline_segments curve{{0, 1, 2, 3, 4, 5, 6, 7},

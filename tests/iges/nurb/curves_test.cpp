@@ -38,7 +38,7 @@ void expect_same_points(const ncurve_body& changed, const ncurve_body& curve) {
     }
 }
 
-TEST(knots, span_search_never_gives_an_empty_span) {
+TEST(Knots, SpanSearchNeverGivesAnEmptySpan) {
     const std::vector<double> knots = {0, 0, 0, 0, 1, 1, 2, 2, 2, 2};
     for (const auto& [t, index, in_range] : {std::tuple{-1.0, 3U, false},
                                              {-5e-7, 3U, true},
@@ -55,7 +55,7 @@ TEST(knots, span_search_never_gives_an_empty_span) {
     EXPECT_EQ(curve_knot_multiplicity(knots, 3, 0.5), 0U);
 }
 
-TEST(knots, check_finds_what_is_wrong) {
+TEST(Knots, CheckFindsWhatIsWrong) {
     using list = std::vector<double>;
     EXPECT_EQ(check_knot_vector(list{0, 0, 1, 1}, 2), knot_check::good);
     EXPECT_EQ(check_knot_vector(list{0, 1, 1, 2}, 2), knot_check::empty_range);
@@ -63,7 +63,7 @@ TEST(knots, check_finds_what_is_wrong) {
     EXPECT_EQ(check_knot_vector(list{0, 0, 2, 1}, 2), knot_check::decreasing);
 }
 
-TEST(knots, merging_gives_each_side_what_it_lacks) {
+TEST(Knots, MergingGivesEachSideWhatItLacks) {
     const auto merged =
         merge_knot_vectors(std::vector{0., 0., 0., .25, .5, .5, 1., 1., 1.},
                            std::vector{0., 0., 0., .5 + 1e-7, .75, 1., 1., 1.}, 3, 1e-6);
@@ -72,7 +72,7 @@ TEST(knots, merging_gives_each_side_what_it_lacks) {
     EXPECT_THAT(merged.missing_in_b, ElementsAre(.25, .5));
 }
 
-TEST(nurb_curve, a_segment_is_clamped_and_keeps_the_shape) {
+TEST(NurbCurve, ASegmentIsClampedAndKeepsTheShape) {
     for (const ncurve_body& curve : awkward_curves()) {
         for (const auto& [t0, t1] : {std::pair{0.0, 4.0}, {0.3, 3.9}, {1 - 1e-9, 2 + 1e-9}}) {
             const ncurve_body segment = nurb_curve_segment(curve, t0, t1).value();
@@ -88,7 +88,7 @@ TEST(nurb_curve, a_segment_is_clamped_and_keeps_the_shape) {
     }
 }
 
-TEST(nurb_curve, refining_and_raising_the_degree_keep_the_shape) {
+TEST(NurbCurve, RefiningAndRaisingTheDegreeKeepTheShape) {
     for (const ncurve_body& curve : awkward_curves()) {
         const ncurve_body clamped = nurb_curve_segment(curve).value();
         expect_same_points(refine_knot_vector(clamped, std::vector{0.1, 0.7, 0.7, 3.99}), curve);
@@ -103,7 +103,7 @@ TEST(nurb_curve, refining_and_raising_the_degree_keep_the_shape) {
     }
 }
 
-TEST(nurb_curve, reversal_keeps_the_part_between_the_limits) {
+TEST(NurbCurve, ReversalKeepsThePartBetweenTheLimits) {
     for (ncurve_body curve : awkward_curves()) {
         curve.head.startu = 0.5;
         curve.head.endu = 3.25;
@@ -117,7 +117,7 @@ TEST(nurb_curve, reversal_keeps_the_part_between_the_limits) {
     }
 }
 
-TEST(nurb_curve, joining_matches_degrees_weights_and_parameters) {
+TEST(NurbCurve, JoiningMatchesDegreesWeightsAndParameters) {
     ncurve_body middle = awkward_curves()[1];
     middle.head.startu = 1;
     const vec3 from = point_at(middle, 1);

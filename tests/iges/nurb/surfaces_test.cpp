@@ -15,7 +15,7 @@ constexpr vec3 x = vec3{3, -6, 2} / 7;
 constexpr vec3 z = vec3{2, 3, 6} / 7;
 constexpr vec3 y = vec_cross(z, x);
 
-TEST(swept_surface, a_turned_circle_is_an_exact_torus) {
+TEST(SweptSurface, ATurnedCircleIsAnExactTorus) {
     const vec3 center{10, 20, 30};
     const ncurve_body tube = arc_to_nurb({center + 5 * x, y, x, two_pi, 2}).value();
     const auto torus = revolution_nurb_surface(tube, {center, z}, 1, 1 + to_radians(400), {});
@@ -33,7 +33,7 @@ TEST(swept_surface, a_turned_circle_is_an_exact_torus) {
     EXPECT_FALSE(revolution_nurb_surface(tube, {center, z}, 1, 1, {}));
 }
 
-TEST(swept_surface, a_cylinder_keeps_the_parameters_of_its_curve) {
+TEST(SweptSurface, ACylinderKeepsTheParametersOfItsCurve) {
     ncurve_body arc = arc_to_nurb({{}, z, x, 4, 2}, range_end::length).value();
     arc.head.startu = 1;
     const nsurf_body cylinder = tabcyl_nurb_surface(arc, {1, 2, 3}, {}).value();
@@ -42,7 +42,7 @@ TEST(swept_surface, a_cylinder_keeps_the_parameters_of_its_curve) {
     EXPECT_FALSE(tabcyl_nurb_surface(arc, {}, {}));
 }
 
-TEST(swept_surface, rulings_are_straight_between_unlike_rails) {
+TEST(SweptSurface, RulingsAreStraightBetweenUnlikeRails) {
     const ncurve_body arc = arc_to_nurb({{}, z, x, 4, 2}).value();
     ncurve_body cubic = make_ncurve({0, 1, 2, 3, 4, 5, 6, 7, 8},
                                     {{0, 0, 5}, {1, 2, 6}, {3, 1, 5}, {4, 4, 7}, {6, 0, 5}});
@@ -85,7 +85,7 @@ spline_surface twisted_patches(const std::vector<double>& tu, const std::vector<
     return surface;
 }
 
-TEST(spline_surface, smooth_patches_keep_their_shape_in_every_form) {
+TEST(SplineSurface, SmoothPatchesKeepTheirShapeInEveryForm) {
     const spline_surface surface = twisted_patches({0, 2, 5}, {1, 1.5, 3, 3.25});
     const nsurf_body nurb = spline_surface_to_nurb(surface, {5, 5});
     const surface_body grid = spline_surface_to_grid(surface, {5, 5}).value();
@@ -104,7 +104,7 @@ TEST(spline_surface, smooth_patches_keep_their_shape_in_every_form) {
     EXPECT_THAT(mesh.points[5], near(twisted(5, 1.5)));
 }
 
-TEST(spline_surface, a_grid_needs_leading_edges_of_some_length) {
+TEST(SplineSurface, AGridNeedsLeadingEdgesOfSomeLength) {
     bicubic_polynomial triangle;  // (s t, t, 0)
     triangle[1] = {{{0, 1, 0}, {1, 0, 0}}};
     EXPECT_FALSE(spline_surface_to_grid({{0, 1}, {0, 1}, {triangle}}, {}));
