@@ -162,7 +162,7 @@ bool translate_nurb_surface(translation& t, const entity& e, result_list& list) 
     init_nsurf_header(surface.head, display_of(t.settings));
     read_limits(t.params, surface.head.startu, surface.head.endu);
     read_limits(t.params, surface.head.startv, surface.head.endv);
-    return write_logged_item(t, e, list, std::move(surface));
+    return write_logged_item(t, e, list, fix_degenerate_surface(std::move(surface), t.settings));
 }
 
 }  // namespace quintor::iges

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "iges/entities/support.h"
+#include "iges/evaluate/prepare.h"
 #include "iges/nurb/convert.h"
 
 namespace quintor::iges {
@@ -32,6 +33,14 @@ bool list_to_nurb(result_list& list, store_handle& target, display_counts displa
         if (address) result_list_add(list, target, *address);
     }
     return list.entries.size() == entries.size();
+}
+
+db_body fix_degenerate_surface(db_body surface, const cfg_settings& settings) {
+    if (settings.fix_degenerate_surf) {
+        trim_degenerate_edges(surface, settings.degenerate_edge_size,
+                              settings.degenerate_trim_size);
+    }
+    return surface;
 }
 
 bool write_logged_item(translation& t, const entity& e, result_list& list, db_body body) {

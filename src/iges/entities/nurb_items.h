@@ -27,6 +27,10 @@ inline double local_chain_tol(const cfg_settings& settings, const de_matrix& m) 
 // becomes the list's store. False when one has no such form; that entry is dropped.
 bool list_to_nurb(result_list& list, store_handle& target, display_counts display);
 
+// With FixDegenerateSurf, the surface without the edges that have collapsed to a point. Its
+// parameters keep their meaning; only its limits move.
+db_body fix_degenerate_surface(db_body surface, const cfg_settings& settings);
+
 // As write_item, and reports the item under PrintLinks.
 [[nodiscard]] bool write_logged_item(translation& t, const entity& e, result_list& list,
                                      db_body body);

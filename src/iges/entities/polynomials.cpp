@@ -158,7 +158,8 @@ bool translate_spline_surface(translation& t, const entity& e, result_list& list
     const auto surface = read_spline_surface(t.params, *m);
     if (!surface) return false;
     auto body = spline_surface_item(*surface, linear, t.settings, e.obj_flags);
-    if (!body || !write_item(t, e, list, std::move(*body))) return false;
+    if (!body) return false;
+    if (!write_item(t, e, list, fix_degenerate_surface(std::move(*body), t.settings))) return false;
     log_de_created(t, e.de, list.entries.back(), DB_SURF);
     return true;
 }

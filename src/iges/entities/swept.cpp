@@ -79,7 +79,9 @@ bool write_swept(translation& t, const entity& e, result_list& list, const de_ma
                  std::optional<nsurf_body> surface) {
     if (!surface) return false;
     xform_points(surface->points, m);
-    return write_logged_item(t, e, list, std::move(*surface));
+    if (e.de.type == IGES_TABULATED_CYLINDER)
+        return write_logged_item(t, e, list, std::move(*surface));
+    return write_logged_item(t, e, list, fix_degenerate_surface(std::move(*surface), t.settings));
 }
 
 }  // namespace

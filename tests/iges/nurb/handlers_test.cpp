@@ -189,5 +189,22 @@ TEST(SweptSurface, ARuledSurfaceJoinsReversedRailsAndMayEndInAPoint) {
     EXPECT_THAT(point_at(surfaces[1], 0.5, 0.5), near({0, 0.5, 2}));
 }
 
+TEST(CurvesAndSurfaces, ACollapsedEdgeIsCutOffUnlessThatIsSwitchedOff) {
+    iges_model model;
+    const int slant = model.add(110, "3,0,0,0,0,4", member);
+    model.add(120, params(model.add(110, z_axis, member), slant, 0, 1));
+    model.add(118,
+              params(model.add(100, "0,0,0,3,0,0,3", member), model.add(116, "0,0,4", member)));
+    model.add(128, "1,1,1,1,0,0,1,0,0,0,0,1,1,0,0,1,1,1,1,1,1,3,0,0,0,3,0,0,0,4,0,0,4");
+    for (const auto& [setting, cut] : {std::pair{"", 0.0004}, {"FixDegenerateSurf 0\n", 0.0}}) {
+        const auto cones = load_iges(model, {}, setting).dsn.all<nsurf_body>();
+        ASSERT_EQ(cones.size(), 3U);
+        for (const nsurf_body& cone : cones) {
+            const vec3 corner = point_at(cone, cone.head.endu, cone.head.endv);
+            EXPECT_NEAR(vec_distance(corner, {0, 0, 4}), cut, 1e-7);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quintor::test
