@@ -131,10 +131,8 @@ void param_reader::end_field() {
 
 // The scanners leave a number that is too large, and what is no number. This passes the first.
 void param_reader::pass_overflow() {
-    const std::string_view number = rest_.substr(0, rest_.find_first_not_of("+-.0123456789EeDd"));
-    const std::size_t first_digit = number.find_first_not_of("+-.");
-    if (first_digit == std::string_view::npos || !is_digit(number[first_digit])) return;
-    rest_.remove_prefix(number.size());
+    if (!begins_with_number(rest_)) return;
+    rest_.remove_prefix(std::min(rest_.find_first_not_of("+-.0123456789EeDd"), rest_.size()));
     overflowed_ = true;
 }
 
