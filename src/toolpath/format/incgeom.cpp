@@ -16,6 +16,20 @@ inc_arc_d inc_arc_to_world(const inc_arc_d& arc, const view_record& frame) {
             frame_to_world(arc.end, frame), arc.radius};
 }
 
+std::optional<db_arc> inc_arc_from(const vec3& start, inc_code code, const inc_arc_d& arc) {
+    constexpr double same_point = 1e-6;
+    constexpr double accy = calc_init().accy;
+    const auto normal = vec_unit(arc.normal, accy);
+    if (!normal) return std::nullopt;
+    const auto start_dir = vec_unit(vec_reject(start - arc.centre, *normal), accy);
+    if (!start_dir) return std::nullopt;
+
+    db_arc cut{arc.centre, code == INC_ARC_CW ? -*normal : *normal, *start_dir, 0,
+               std::abs(arc.radius)};
+    cut.angle = arc_sweep(cut, arc.end, same_point);
+    return cut;
+}
+
 view_record frame_from_inc_view(const affine_matrix& view) {
     view_record frame;
     frame_set_axes(frame, view.r);
