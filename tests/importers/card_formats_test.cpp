@@ -128,6 +128,10 @@ TEST(Desload, RecordsBecomePolylinesAndLines) {
     std::string lines;
     for (const db_line& l : run.all<db_line>()) lines += format_text("%g-%g ", l.start.x, l.end.x);
     EXPECT_EQ(lines, "0-1 2-3 4-5 0-2 0-1 2-3 ");
+
+    std::string odd_flag = des_record(2, 0);
+    odd_flag[32] = '7';
+    EXPECT_EQ(run_import({"desload"}, "DES\n" + odd_flag).only<db_line>().end, p(1));
 }
 
 TEST(Desload, TakesWhatTheHeadingHas) {
@@ -202,9 +206,11 @@ TEST(CardFormats, AFaultFailsTheRunAndKeepsWhatCameBefore) {
         {"fstload", "300\n", "ERROR:   Illegal class type on line 3 .EXITING.\n"},
         {"fstload", "105\n", "Illegal class type on line 3"},
         {"fstload", "5.0\n", "ERROR: Class code of line 3. EXITING\n"},
+        {"fstload", fst_head('0') + format_text("%-119s1\n", "1x"), "Class code of line 4"},
         {"fstload", fst_head('0') + format_text("%120d\n", 5), "Point count of line 4"},
         {"fstload", fst_head('0') + format_text("%120d\n", 0), "ends inside a record at line 4"},
         {"desload", "X\n", "ERROR: Unknown flag at beginning of line 4. Exiting\n"},
+        {"desload", des_record(3, 2), "number field at line 4"},
         {"desload", des_record(-1, 0), "ERROR: Character in the number field at line 4. EXITING\n"},
         {"desload", line_head + format_text("%48s\n", "0x10"), "number field at line 5"},
         {"desload", line_head + format_text("%48s\n", "1.2.3"), "number field at line 5"},
@@ -212,6 +218,7 @@ TEST(CardFormats, AFaultFailsTheRunAndKeepsWhatCameBefore) {
         {"desload", line_head + format_text("%46s", "12"), "ends inside a record"},
         {"desload", line_head + "*END\n", "ends inside a record"},
         {"desload", line_head + format_text("%48s\n", "1E9"), "Line left out"},
+        {"csfload", "*P\n   1 2\n\n  1x\n", "Invalid character in the number field at line 11"},
         {"csfload", "*Q\n", "ERROR: Unknown entity at line 8. EXITING\n"},
         {"csfload", "*S\n   1 2\n\n Q\n", "Unknown sub entity in the Set at line 11. Exiting."},
         {"csfload", "*S\n   1 2\n\n V\n -3\n", "at line 12 of the Vector section"},

@@ -113,6 +113,47 @@ TEST(ImportFrame, FindsItsFilesThroughTheConfiguration) {
                 EndsWith("Error opening in/z.vda: No such file or directory\n"));
 }
 
+TEST(ImportFrame, InputThatEndsInsideAStatementFailsTheRun) {
+    const std::map<std::string, std::string> whole = {
+        {"vdaload", "P = POINT / 1, 2, 3\n"},
+        {"spacload", "POINT / LAYER = 1\n1, 2, 3\n**\n"},
+        {"ncalload", project_file("examples/hood.out")}};
+    std::string fifteen_vectors;
+    for (int i = 0; i < 15; ++i) fifteen_vectors += "1 2 3\n";
+
+    const std::vector<std::tuple<std::string, std::string, int>> cases = {
+        {"vdaload", "Q = PSE", 1},
+        {"vdaload", "Q = PSET\n", 1},
+        {"vdaload", "Q = PSET / 2, 1, 2, 3\n$$ comment\n", 1},
+        {"vdaload", "Q = POINT / 1, 2, 3.5E+", 1},
+        {"vdaload", "F = FACE / S, 1,\n", 1},
+        {"vdaload", "F = FACE / S, 1, C", 0},
+        {"vdaload", "Q = POINT / 1, x, 3\n", 0},
+        {"vdaload", "Q = POINT / 1, 2, 1e9\n", 0},
+        {"vdaload", "Q = POINT / 1, 2,\nA = END", 0},
+        {"spacload", "L1 :\n", 1},
+        {"spacload", "L1 : LIG", 1},
+        {"spacload", "LIGNE / LAYER = 2\n1, 2, 3\n", 1},
+        {"spacload", "LIGNE / LAYER = 2\n1, 2, 3\n4, 5", 1},
+        {"spacload", "S,POINTS / N = 2, 2, LAYER = 2\n0,0,0\n1,0,0\n**\n", 1},
+        {"spacload", "LIGNE / LAYER = 2\n1, 2, 3\n**", 0},
+        {"spacload", "LIGNE / LAYER = 2\n1, 2, 3\nFIN\n", 0},
+        {"ncalload", "S\n", 1},
+        {"ncalload", "S\n1 1\n" + fifteen_vectors, 1},
+        {"ncalload", "S\n1 1\n" + fifteen_vectors + "1 2 3E", 1},
+        {"ncalload", "S\n1 1\n" + fifteen_vectors + "1 2\n", 0},
+    };
+    for (const auto& [program, tail, status] : cases) {
+        SCOPED_TRACE(program + ": " + tail);
+        const imported run = run_import({program}, whole.at(program) + tail);
+        EXPECT_EQ(run.status, status);
+        EXPECT_THAT(run.out, HasSubstr("Translation Complete."));
+        EXPECT_EQ(run.bytes, run_import({program}, whole.at(program)).bytes);
+    }
+    EXPECT_EQ(run_import({"vdaload"}, "H = HEADER / 2\none\n").status, 1);
+    EXPECT_EQ(run_import({"vdaload"}, "H = HEADER / 2\none\n\n").status, 0);
+}
+
 TEST(ImportFrame, AppliesEachProgramsOptions) {
     const std::string saddle = project_file("examples/saddle.vda");
     const std::string hood = project_file("examples/hood.out");

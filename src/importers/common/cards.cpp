@@ -10,7 +10,7 @@ namespace quintor {
 
 bool card_reader::next() {
     const auto line = ended_ ? std::nullopt : lines_.next();
-    ended_ = !line || (!end_card_.empty() && line->starts_with(end_card_));
+    ended_ = !line || (!format_.end_card.empty() && line->starts_with(format_.end_card));
     card_ = ended_ ? std::string_view() : *line;
     return !ended_;
 }
@@ -58,10 +58,6 @@ void card_reader::warn(const char* format) const { con_.print(format, lines_.num
 void card_reader::fail(const char* format) const {
     warn(format);
     exit_program(exit_failure);
-}
-
-void card_reader::fail_on_number() const {
-    fail("ERROR: Character in the number field at line %ld. EXITING\n");
 }
 
 void card_reader::fail_on_end() const {

@@ -12,12 +12,16 @@ struct field {
     std::size_t width;
 };
 
+struct card_format {
+    const char* number_fault = nullptr;  // the message for a bad number field, as for `fail`
+    std::string_view end_card = {};      // a card that begins with this ends the input
+};
+
 // Holds one card at a time. A fault in the file ends the run with a message and status 1.
 class card_reader {
 public:
-    // A card that begins with `end_card`, where one is given, ends the input.
-    card_reader(input_file& input, console& con, std::string_view end_card = {})
-        : lines_(input), con_(con), end_card_(end_card) {}
+    card_reader(input_file& input, console& con, const card_format& format)
+        : lines_(input), con_(con), format_(format) {}
 
     // Reads the next card; false at the end.
     bool next();
@@ -47,14 +51,14 @@ public:
     // `format` takes the number of this card as a long.
     void warn(const char* format) const;
     [[noreturn]] void fail(const char* format) const;
-    [[noreturn]] void fail_on_number() const;
+    [[noreturn]] void fail_on_number() const { fail(format_.number_fault); }
 
 private:
     [[noreturn]] void fail_on_end() const;
 
     line_reader lines_;
     console& con_;
-    std::string_view end_card_;
+    card_format format_;
     std::string_view card_;
     bool ended_ = false;
 };

@@ -33,6 +33,15 @@ std::optional<int> take_integer(std::string_view& text) {
     return value ? fit<int>(*value) : std::nullopt;
 }
 
+std::optional<double> take_real(std::string_view& text) {
+    text = trim_left(text);
+    std::string_view rest = text;
+    const auto value = scan_real(rest, exponent_letters::e_or_d);
+    if (!rest.empty() && is_exponent_letter(rest.front())) return std::nullopt;
+    text = rest;
+    return value;
+}
+
 std::optional<vec3> leading_point(std::string_view line, std::string_view separator) {
     vec3 point;
     for (std::size_t axis = 0; axis < 3; ++axis) {
@@ -40,8 +49,7 @@ std::optional<vec3> leading_point(std::string_view line, std::string_view separa
             if (!line.starts_with(separator)) return std::nullopt;
             line.remove_prefix(separator.size());
         }
-        line = trim_left(line);
-        const auto value = scan_real(line, exponent_letters::e_or_d);
+        const auto value = take_real(line);
         if (!value) return std::nullopt;
         point[axis] = *value;
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/text.h"
 #include "util/vec3.h"
 
 namespace quintor {
@@ -33,7 +34,7 @@ public:
     // The line that was read last will be read again.
     void put_back() { put_back_ = true; }
 
-    // Of the line that was read last.
+    // Of the line that was read last. At the end of the input there is no text and no line end.
     std::string_view text() const { return line_.value_or(""); }
     long number() const { return number_; }
     bool has_line_end() const { return has_line_end_; }
@@ -46,11 +47,16 @@ private:
     bool put_back_ = false;
 };
 
+constexpr bool is_exponent_letter(char c) { return to_upper(c) == 'E' || to_upper(c) == 'D'; }
+
 // The text without the characters of `set` at its front.
 std::string_view skip_any(std::string_view text, std::string_view set);
 
 // Removes white space and an integer from the front of the text.
 std::optional<int> take_integer(std::string_view& text);
+
+// The same for a real, which must not break off in its exponent.
+std::optional<double> take_real(std::string_view& text);
 
 // The three reals with which the line begins. Each may follow white space, and the first two are
 // followed at once by `separator`.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/fatal.h"
+
 namespace quintor {
 
 void print_report_heading(console& con) {
@@ -21,6 +23,11 @@ void translation_report(console& con, const char* format, std::span<const tally>
         con.print(" %-8s      %5ld          %5ld\n", std::string(row.kind).c_str(), row.translated,
                   row.discarded);
     }
+}
+
+int status_after_report(console& con, bool input_was_cut) {
+    if (input_was_cut) con.print_error("ERROR: The input ends inside a statement.\n");
+    return exit_status(!input_was_cut);
 }
 
 }  // namespace quintor

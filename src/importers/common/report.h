@@ -22,4 +22,8 @@ void print_report_heading(console& con);
 // The heading, and a row for each kind that occurred. `format` names the input's format.
 void translation_report(console& con, const char* format, std::span<const tally> tallies);
 
+// The exit status behind a report. What it counts as discarded fails no run, but an input that was
+// cut short inside a statement does, with a message.
+int status_after_report(console& con, bool input_was_cut);
+
 }  // namespace quintor

@@ -10,6 +10,11 @@
 namespace quintor {
 namespace {
 
+constexpr card_format csf_cards{
+    .number_fault =
+        "ERROR: Invalid character in the number field at line %ld of the Vector section. EXITING\n",
+    .end_card = "*END"};
+
 constexpr field author_field{1, 19};
 constexpr field title_field{1, 40};
 constexpr field id_field{41, 14};
@@ -31,7 +36,8 @@ std::uint8_t csf_to_dsn_color(int digit) {
 
 class csf_reader {
 public:
-    explicit csf_reader(import_run& run) : items_(run.items), card_(run.input, run.con, "*END") {}
+    explicit csf_reader(import_run& run)
+        : items_(run.items), card_(run.input, run.con, csf_cards) {}
 
     void read() {
         items_.set_color(csf_to_dsn_color(items_.color()));
@@ -116,11 +122,7 @@ private:
     void vector_section() {
         card_.advance();
         const auto count = card_.whole_number(count_field);
-        if (!count) {
-            card_.fail(
-                "ERROR: Invalid character in the number field at line %ld of the Vector section. "
-                "EXITING\n");
-        }
+        if (!count) card_.fail_on_number();
         if (*count == 1) return card_.advance();
 
         std::vector<vec3> points;

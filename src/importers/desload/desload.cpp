@@ -6,6 +6,10 @@
 namespace quintor {
 namespace {
 
+constexpr card_format des_cards{
+    .number_fault = "ERROR: Character in the number field at line %ld. EXITING\n",
+    .end_card = "*END"};
+
 constexpr field author_field{20, 19};
 constexpr field title_field{1, 69};
 constexpr field count_field{27, 3};
@@ -48,8 +52,11 @@ std::vector<vec3> read_points(card_reader& card, std::size_t count) {
 void des_record(card_reader& card, item_output& items) {
     const auto count = card.whole_number(count_field);
     const auto flag = card.whole_number(flag_field);
-    if (!count || card.text(count_field).empty() || !flag || *flag > 1) card.fail_on_number();
+    if (!count || card.text(count_field).empty() || !flag) card.fail_on_number();
     if (*count == 0) return;
+
+    // Two points make a Line whatever the flag; an unknown one leaves other records unreadable.
+    if (*flag > 1 && *count != 2) card.fail_on_number();
 
     // With the flag, each point is followed by its second point.
     const bool has_pairs = *flag == 1;
@@ -69,7 +76,7 @@ void des_record(card_reader& card, item_output& items) {
 }
 
 int read_des_file(import_run& run) {
-    card_reader card(run.input, run.con, "*END");
+    card_reader card(run.input, run.con, des_cards);
     run.items.set_layer(0);
     des_header(card, run.items);
     while (card.next() && card.at(1) != '*') {

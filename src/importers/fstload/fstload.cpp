@@ -12,6 +12,9 @@
 namespace quintor {
 namespace {
 
+// One message serves the class field and the number fields.
+constexpr card_format fst_cards{.number_fault = "ERROR: Class code of line %ld. EXITING\n"};
+
 constexpr double same_point = 1e-8;
 constexpr double no_sweep = 1e-8;
 
@@ -110,7 +113,8 @@ spline_body spline_through(const std::vector<vec3>& points) {
 
 class fst_reader {
 public:
-    explicit fst_reader(import_run& run) : items_(run.items), card_(run.input, run.con) {}
+    explicit fst_reader(import_run& run)
+        : items_(run.items), card_(run.input, run.con, fst_cards) {}
 
     void read() {
         items_.set_layer(0);
@@ -127,7 +131,7 @@ public:
                         "\tIgnoring data till end of the block\n");
                     skip_block();
                     break;
-                case card_class::unreadable: card_.fail("ERROR: Class code of line %ld. EXITING\n");
+                case card_class::unreadable: card_.fail_on_number();
                 case card_class::surface_curve:
                 case card_class::illegal:
                     card_.fail("ERROR:   Illegal class type on line %ld .EXITING.\n");
@@ -145,8 +149,8 @@ private:
         }
         const std::string title = card_.text_with_line_end(title_field);
         card_.next();
-        if (is_first)
-            items_.set_author_and_title(author_or_default(card_.text(author_field)), title);
+        const std::string author = author_or_default(card_.text(author_field));
+        if (is_first) items_.set_author_and_title(author, title);
         items_.set_layer(fst_layer_field(card_));
         while (card_.next() && card_.at(1) == '*') {
         }

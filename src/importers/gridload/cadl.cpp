@@ -37,7 +37,7 @@ std::optional<cubic> take_cubic(std::string_view& text) {
     for (std::size_t axis = 0; axis < 3; ++axis) {
         for (vec3* coefficient : {&segment.a, &segment.b, &segment.c, &segment.d}) {
             text = skip_any(text, number_separators);
-            const auto value = scan_real(text, exponent_letters::e_or_d);
+            const auto value = take_real(text);
             if (!value) return std::nullopt;
             (*coefficient)[axis] = *value;
         }

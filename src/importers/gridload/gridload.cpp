@@ -90,7 +90,6 @@ surface_body read_cdl(std::string_view text, console& con) {
     con.print("\nSorting the splines into rows and columns.\n");
     auto surface = weave_mesh(splines, size);
     if (!surface) cdl_error();
-    if (read_coefs(text)) con.print_error("Warning: the splines behind the mesh are left out.\n");
     return std::move(*surface);
 }
 

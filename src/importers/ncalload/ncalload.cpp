@@ -31,7 +31,7 @@ void hermite_to_bezier(patch& vectors) {
 
 // D and E do not count: they begin exponents.
 bool ncal_has_letter(std::string_view line) {
-    return std::ranges::any_of(line, [](char c) { return is_letter(c) && !is_one_of(c, "DEde"); });
+    return std::ranges::any_of(line, [](char c) { return is_letter(c) && !is_exponent_letter(c); });
 }
 
 struct patch_counts {
@@ -50,7 +50,7 @@ class ncal_reader {
 public:
     explicit ncal_reader(import_run& run) : run_(run), lines_(run.input) {}
 
-    void read() {
+    int read() {
         run_.items.set_layer(0);
         while (const auto line = lines_.next_data(blanks, &run_.con)) {
             if (ncal_has_letter(*line)) {
@@ -68,6 +68,7 @@ public:
             " No. Unknown items: %ld\n",
             surfaces_.translated + surfaces_.discarded, surfaces_.translated, surfaces_.discarded,
             unknown_);
+        return status_after_report(run_.con, is_cut_);
     }
 
 private:
@@ -78,6 +79,7 @@ private:
         std::optional<nsurf_body> surface;
         do {
             surface = read_surface();
+            is_cut_ = !surface && !lines_.has_line_end();
             surfaces_.count(surface &&
                             run_.items.write(run_.display.applied_to(std::move(*surface))));
         } while (!surface && failed_on_next_name());
@@ -122,16 +124,16 @@ private:
     line_reader lines_;
     tally surfaces_;
     long unknown_ = 0;
+    bool is_cut_ = false;  // the input ends inside a surface
 };
 
 int read_ncal_file(import_run& run) {
     try {
-        ncal_reader(run).read();
+        return ncal_reader(run).read();
     } catch (const std::bad_alloc&) {
         run.con.print("Out of memory, Exiting \n");
         return exit_failure;
     }
-    return exit_success;
 }
 
 constexpr importer ncalload{

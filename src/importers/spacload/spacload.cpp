@@ -52,8 +52,9 @@ std::string_view behind_key(std::string_view parameters, std::string_view key) {
          at = parameters.find(key, at + 1)) {
         const std::string_view rest = parameters.substr(at + key.size());
         const bool begins_word = at == 0 || !is_letter(parameters[at - 1]);
-        if (begins_word && (rest.empty() || !is_letter(rest.front())))
+        if (begins_word && (rest.empty() || !is_letter(rest.front()))) {
             return skip_any(rest, " \t=");
+        }
     }
     return {};
 }
@@ -61,6 +62,11 @@ std::string_view behind_key(std::string_view parameters, std::string_view key) {
 std::optional<int> spac_head_int(std::string_view parameters, std::string_view key) {
     std::string_view value = behind_key(parameters, key);
     return take_integer(value);
+}
+
+std::optional<int> spac_next_int(std::string_view rest) {
+    rest = skip_any(rest, " \t=,");
+    return take_integer(rest);
 }
 
 // The data lines of a statement.
@@ -80,8 +86,7 @@ std::optional<grid_size> size_of(const statement_kind& kind, std::string_view pa
     if (!allowed(n)) return std::nullopt;
     if (!kind.has_rows) return grid_size{1, *n};
 
-    rest = skip_any(rest, " \t=,");
-    auto m = take_integer(rest);
+    auto m = spac_next_int(rest);
     if (!m) m = spac_head_int(parameters, "M");
     if (!allowed(m)) return std::nullopt;
     return grid_size{*n, *m};
@@ -111,11 +116,15 @@ public:
         for (const statement_kind& kind : statement_kinds) tallies_.push_back({kind.keyword});
     }
 
-    void read() {
+    int read() {
         while (const auto line = lines_.next_data(padding, &run_.con)) {
+            const bool is_head = is_letter(line->front());
             const std::string_view head = without_label(*line);
             const auto index = spac_statement_kind(head);
-            if (!index) continue;
+            if (!index) {
+                if (is_head && !lines_.has_line_end()) is_cut_ = true;  // before its keyword's end
+                continue;
+            }
             const statement_kind& kind = statement_kinds[*index];
             if (kind.what == action::end) break;
             if (kind.what == action::print) {
@@ -125,26 +134,34 @@ public:
             }
             closed_ = false;
             tallies_[*index].count(translate(kind, head.substr(kind.keyword.size())));
-            while (!closed_ && read_line()) {
-            }
+            spac_skip_statement();
         }
         translation_report(run_.con, "SPAC", tallies_);
+        return status_after_report(run_.con, is_cut_);
     }
 
 private:
     static constexpr std::string_view padding = " \t(";
 
-    std::optional<std::string_view> read_line() {
-        const auto line = lines_.next_data(padding);
-        closed_ = line && line->starts_with("**");
+    // A further line of the statement in hand; empty at the end of the input.
+    std::string_view read_line() {
+        const std::string_view line = lines_.next_data(padding).value_or("");
+        if (line.empty() && !closed_by_end_) is_cut_ = true;
+        if (!line.empty()) closed_by_end_ = line.starts_with("FIN");
+        closed_ = line.starts_with("**");
         return line;
+    }
+
+    void spac_skip_statement() {
+        while (!closed_ && !read_line().empty()) {
+        }
     }
 
     std::string_view without_label(std::string_view line) {
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) return line;
         const std::string_view head = trim_left(line.substr(colon + 1));
-        return head.empty() ? read_line().value_or("") : head;
+        return head.empty() ? read_line() : head;
     }
 
     bool translate(const statement_kind& kind, std::string_view parameters) {
@@ -165,7 +182,7 @@ private:
             if (row > 0) read_line();  // whatever it holds, it parts the rows
             for (int column = 0; column < size.columns; ++column) {
                 const bool was_closed = closed_;
-                const auto point = leading_point(read_line().value_or(""), ",");
+                const auto point = leading_point(read_line(), ",");
                 if (!point) {
                     // With rows missing, that "**" was the end and this line is the next head.
                     if (was_closed) lines_.put_back();
@@ -181,13 +198,12 @@ private:
     import_run& run_;
     line_reader lines_;
     std::vector<tally> tallies_;
-    bool closed_ = false;  // the statement's "**" line has been read
+    bool closed_ = false;         // the statement's "**" line has been read
+    bool closed_by_end_ = false;  // "FIN" stood in its place
+    bool is_cut_ = false;         // the input ends inside a statement
 };
 
-int read_spac_file(import_run& run) {
-    spac_reader(run).read();
-    return exit_success;
-}
+int read_spac_file(import_run& run) { return spac_reader(run).read(); }
 
 constexpr importer spacload{
     .banner = "spacload - Convert a SPAC file to a Quintor design file. Version 3.98\n",

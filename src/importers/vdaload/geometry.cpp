@@ -79,7 +79,6 @@ std::vector<vec3> patch_poles(std::span<const patch_orders> patches, const vec3*
 std::optional<db_point> vda_point(vda_scanner& params) {
     const auto point = params.read_point();
     if (!point) return std::nullopt;
-    params.skip_statement();
     return db_point{*point};
 }
 

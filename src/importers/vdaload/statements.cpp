@@ -1,12 +1,12 @@
 #include "importers/vdaload/statements.h"
 
-#include "platform/numbers.h"
 #include "platform/text.h"
 
 namespace quintor {
 namespace {
 
 constexpr std::size_t statement_columns = 72;  // a sequence number may follow
+constexpr std::string_view number_characters = "0123456789+-.EeDd";
 
 constexpr bool is_separator(char c) { return c == ',' || is_space(c); }
 constexpr bool begins_statement(std::string_view line) { return is_one_of('=', line); }
@@ -20,6 +20,7 @@ vda_statement split_statement(std::string_view line) {
 }
 
 std::optional<std::string_view> vda_scanner::read_line() {
+    rest_ = {};
     while (auto line = lines_.next()) {
         if (line->starts_with("$$")) {
             ++comments_;
@@ -27,17 +28,22 @@ std::optional<std::string_view> vda_scanner::read_line() {
         }
         if (line->starts_with('$')) line->remove_prefix(1);
         const std::string_view text = trim_left(line->substr(0, statement_columns));
-        if (!text.empty()) return text;
+        if (text.empty()) continue;
+        announces_more_ = is_one_of(trim_right(text).back(), ",/");
+        return text;
     }
+    ended_ = true;
     return std::nullopt;
 }
 
 bool vda_scanner::continue_statement() {
     const auto line = read_line();
-    const bool continues = line && !begins_statement(*line);
-    rest_ = continues ? *line : std::string_view();
-    if (!continues) put_back();
-    return continues;
+    if (!line || begins_statement(*line)) {
+        put_back();
+        return false;
+    }
+    rest_ = *line;
+    return true;
 }
 
 bool vda_scanner::begin_parameters(std::string_view rest) {
@@ -64,7 +70,7 @@ std::optional<std::size_t> vda_scanner::read_count() {
 }
 
 std::optional<double> vda_scanner::read_real() {
-    return find_number() ? scan_real(rest_, exponent_letters::e_or_d) : std::nullopt;
+    return find_number() ? take_real(rest_) : std::nullopt;
 }
 
 std::optional<vec3> vda_scanner::read_point() {
@@ -78,6 +84,14 @@ std::optional<vec3> vda_scanner::read_point() {
 void vda_scanner::skip_statement() {
     while (continue_statement()) {
     }
+}
+
+bool vda_scanner::discard_statement() {
+    const bool in_number =
+        !has_line_end() && !rest_.empty() && skip_any(rest_, number_characters).empty();
+    if (ended_ || in_number) return false;
+    skip_statement();
+    return !(ended_ && announces_more_);
 }
 
 }  // namespace quintor

@@ -22,6 +22,9 @@ public:
     std::optional<std::string_view> read_line();
     void put_back() { lines_.put_back(); }
 
+    bool has_line_end() const { return lines_.has_line_end(); }
+    bool has_ended() const { return ended_; }
+
     // Counts the empty lines too, but no comments.
     long line_number() const { return lines_.number() - comments_; }
 
@@ -36,6 +39,10 @@ public:
     // Leaves the next line that holds a '=' to be read.
     void skip_statement();
 
+    // The same for a statement that is discarded. False when the input ends inside it: where a
+    // parameter was due, within a number, or behind a ',' or '/'.
+    bool discard_statement();
+
 private:
     bool continue_statement();
     bool find_number();
@@ -43,6 +50,8 @@ private:
     line_reader lines_;
     std::string_view rest_;
     long comments_ = 0;
+    bool announces_more_ = false;  // the last line with any text ends in ',' or '/'
+    bool ended_ = false;
 };
 
 }  // namespace quintor

@@ -49,24 +49,30 @@ public:
         for (const statement_kind& kind : statement_kinds) tallies_.push_back({kind.keyword});
     }
 
-    void read() {
+    int read() {
         while (const auto line = scanner_.read_line()) {
             const vda_statement statement = split_statement(*line);
             const auto index = vda_statement_kind(statement);
-            if (!index) continue;
+            if (!index) {
+                is_cut_ = !statement.name.empty() && !scanner_.has_line_end();  // in its keyword
+                continue;
+            }
             const statement_kind& kind = statement_kinds[*index];
             const std::string_view rest = statement.text.substr(kind.keyword.size());
             if (kind.what == action::end) break;
             if (kind.what == action::header) {
                 open_layer(0, statement.name);
-                print_header(rest);
-                continue;
+                is_cut_ = !print_header(rest);
+            } else {
+                const bool translated = translate(kind, statement.name, rest);
+                tallies_[*index].count(translated);
+                if (!translated) is_cut_ = !scanner_.discard_statement();
+                if (kind.what == action::point) scanner_.skip_statement();
             }
-            const bool translated = translate(kind, statement.name, rest);
-            tallies_[*index].count(translated);
-            if (!translated) scanner_.skip_statement();
+            if (is_cut_) break;
         }
         translation_report(run_.con, "VDA", tallies_);
+        return status_after_report(run_.con, is_cut_);
     }
 
 private:
@@ -99,34 +105,34 @@ private:
     }
 
     // Empty lines are not counted here. Where the sender did count them, the count reaches beyond
-    // the header, and must not swallow the first statements.
-    void print_header(std::string_view rest) {
+    // the header, and must not swallow the first statements. False when the input ends in it.
+    bool print_header(std::string_view rest) {
         const auto count = scanner_.begin_parameters(rest) ? scanner_.read_count() : std::nullopt;
-        const long last_line = scanner_.line_number() + static_cast<long>(count.value_or(0));
-        for (std::size_t left = count.value_or(0); left > 0; --left) {
+        if (!count) return !scanner_.has_ended();
+        const long last_line = scanner_.line_number() + static_cast<long>(*count);
+        for (std::size_t left = *count; left > 0; --left) {
             const auto line = scanner_.read_line();
-            if (!line) return;
+            if (!line) return scanner_.line_number() >= last_line;
             const vda_statement statement = split_statement(*line);
             if (scanner_.line_number() > last_line && !statement.name.empty() &&
                 vda_statement_kind(statement)) {
                 scanner_.put_back();
-                return;
+                break;
             }
             run_.con.out().write(*line);
             run_.con.out().write("\n");
         }
+        return true;
     }
 
     import_run& run_;
     vda_scanner scanner_;
     power_to_bezier bezier_;
     std::vector<tally> tallies_;
+    bool is_cut_ = false;  // the input ends inside a statement
 };
 
-int read_vda_file(import_run& run) {
-    vda_reader(run).read();
-    return exit_success;
-}
+int read_vda_file(import_run& run) { return vda_reader(run).read(); }
 
 constexpr importer vdaload{
     .banner = "vdaload - Convert a VDA file to a Quintor design file.  Version 3.98\n",
