@@ -42,25 +42,25 @@ public:
     void read() {
         items_.set_color(csf_to_dsn_color(items_.color()));
         items_.set_layer(0);
-        header();
+        csf_header();
         while (card_.next()) {
             const char letter = card_.at(letter_column);
             if (!is_one_of(letter, "PLCS")) {
                 card_.fail("ERROR: Unknown entity at line %ld. EXITING\n");
             }
-            colour_layer();
+            csf_colour_layer();
             card_.advance();
             switch (letter) {
                 case 'P': items_.write(db_point{next_point()}); break;
                 case 'L': items_.write(db_line{next_point(), next_point()}); break;
-                case 'C': circle(next_number()); break;
-                default: set();
+                case 'C': csf_circle(next_number()); break;
+                default: csf_set();
             }
         }
     }
 
 private:
-    void header() {
+    void csf_header() {
         card_.next();
         const std::string author = author_or_default(card_.text(author_field));
         card_.next();
@@ -69,7 +69,7 @@ private:
         card_.next();
     }
 
-    void colour_layer() {
+    void csf_colour_layer() {
         card_.advance();
         if (const auto digit = card_.whole_number(color_field)) {
             items_.set_color(csf_to_dsn_color(*digit));
@@ -97,15 +97,15 @@ private:
         return card_.point(first_number);
     }
 
-    void circle(double radius) {
+    void csf_circle(double radius) {
         const arc_points points{next_point(), next_point(), next_point(), next_point()};
         items_.write(centered_arc(points, radius, import_tolerances));
     }
 
-    void set() {
+    void csf_set() {
         while (card_.next() && card_.at(1) != '*') {
             switch (card_.at(letter_column)) {
-                case 'V': vector_section(); break;
+                case 'V': csf_vectors(); break;
                 case 'T': skip_text(); break;
                 default: card_.fail("Unknown sub entity in the Set at line %ld. Exiting.");
             }
@@ -119,7 +119,7 @@ private:
         card_.advance(2);
     }
 
-    void vector_section() {
+    void csf_vectors() {
         card_.advance();
         const auto count = card_.whole_number(count_field);
         if (!count) card_.fail_on_number();
@@ -131,13 +131,13 @@ private:
             const char letter = card_.at(letter_column);
             switch (letter) {
                 case 'E': return;
-                case 'B': write_points(points); break;
-                case 'C': circle(radius_in_section()); break;
+                case 'B': csf_write_points(points); break;
+                case 'C': csf_circle(radius_in_section()); break;
                 default: points.push_back(card_.point(first_number));
             }
             cards += letter == 'C' ? cards_per_circle : 1;
         }
-        write_points(points);
+        csf_write_points(points);
     }
 
     // It stands on the card behind the 'C' card; or on that card itself, and then a point follows.
@@ -150,7 +150,7 @@ private:
         return own;
     }
 
-    void write_points(std::vector<vec3>& points) {
+    void csf_write_points(std::vector<vec3>& points) {
         if (!points.empty()) items_.write(connect_points(points));
         points.clear();
     }

@@ -39,7 +39,7 @@ void des_header(card_reader& card, item_output& items) {
     card.put_back();
 }
 
-std::vector<vec3> read_points(card_reader& card, std::size_t count) {
+std::vector<vec3> des_numbers(card_reader& card, std::size_t count) {
     std::vector<vec3> points(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t place = i % points_per_card;
@@ -61,7 +61,7 @@ void des_record(card_reader& card, item_output& items) {
     // With the flag, each point is followed by its second point.
     const bool has_pairs = *flag == 1;
     const std::size_t step = has_pairs ? 2 : 1;
-    const std::vector<vec3> read = read_points(card, *count * step);
+    const std::vector<vec3> read = des_numbers(card, *count * step);
     std::vector<vec3> path(*count);
     for (std::size_t i = 0; i < path.size(); ++i) path[i] = read[i * step];
 

@@ -122,9 +122,9 @@ public:
             switch (fst_card_class(card_)) {
                 case card_class::end: return;
                 case card_class::ignored: break;
-                case card_class::header: header_block(); break;
+                case card_class::header: fst_header(); break;
                 case card_class::curve: curve_or_circle(); break;
-                case card_class::surface: surface_block(); break;
+                case card_class::surface: fst_surface_block(); break;
                 case card_class::surface_data:
                     card_.warn(
                         "Error on line %ld \n No preceding Surface Header.\n"
@@ -140,7 +140,7 @@ public:
     }
 
 private:
-    void header_block() {
+    void fst_header() {
         const bool is_first = !std::exchange(has_header_, true);
         if (!is_first) {
             card_.warn(
@@ -159,16 +159,16 @@ private:
 
     void curve_or_circle() {
         const char flag = card_.at(circle_flag_column);
-        if (flag == '1') return circle();
+        if (flag == '1') return fst_circle();
         if (flag != '0') {
             card_.warn(
                 "WARNING: Circle flag in line %ld has unknown value.\n"
                 "Interpreting as line data\n");
         }
-        curve_block();
+        fst_curve_block();
     }
 
-    void circle() {
+    void fst_circle() {
         db_arc arc{.center = card_.point(center_field), .radius = card_.real(radius_field)};
         arc.normal = vec_normalize(card_.point(normal_field), db_smallest_value);
         card_.advance();
@@ -183,19 +183,19 @@ private:
         items_.write(arc);
     }
 
-    void curve_block() {
+    void fst_curve_block() {
         std::size_t count = 0;
         while (count == 0) {
             card_.advance();
             count = final_count(card_);
-            point_card(count == 0 ? points_per_card : count);
+            fst_point_card(count == 0 ? points_per_card : count);
         }
-        write_chain();
+        fst_write_chain();
     }
 
     // A flagged point ends its chain, unless the next is flagged too: a run of flagged points is a
     // polyline.
-    void point_card(std::size_t count) {
+    void fst_point_card(std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
             const vec3 point = point_on_card(card_, i);
             chain_.push_back(point);
@@ -203,12 +203,12 @@ private:
 
             if (i + 1 < count ? has_break_flag(card_, i + 1) : next_card_begins_flagged()) {
                 if (!is_polyline_ && chain_.size() > 2) {
-                    write_chain();
+                    fst_write_chain();
                     chain_.push_back(point);
                 }
                 is_polyline_ = true;
             } else {
-                write_chain();
+                fst_write_chain();
                 is_polyline_ = false;
             }
         }
@@ -222,7 +222,7 @@ private:
         return has_break_flag(card_, 0);
     }
 
-    void write_chain() {
+    void fst_write_chain() {
         drop_repeated_points(chain_);
         if (chain_.empty()) return;
         const bool is_spline = !is_polyline_ && chain_.size() > 2;
@@ -230,8 +230,9 @@ private:
         chain_.clear();
     }
 
-    void surface_block() {
-        while (card_.next() && fst_card_class(card_) == card_class::surface_curve) curve_block();
+    void fst_surface_block() {
+        while (card_.next() && fst_card_class(card_) == card_class::surface_curve)
+            fst_curve_block();
         if (fst_card_class(card_) == card_class::surface_data) return skip_block();
         card_.put_back();
     }

@@ -58,7 +58,7 @@ public:
             } else {
                 ++unknown_;
             }
-            skip_to_name();
+            ncal_skip_to_name();
         }
         print_report_heading(run_.con);
         run_.con.print(
@@ -73,12 +73,12 @@ public:
 
 private:
     // Empty at the end of the input.
-    std::string_view read_line() { return lines_.next_data(blanks).value_or(""); }
+    std::string_view ncal_read_line() { return lines_.next_data(blanks).value_or(""); }
 
     void translate_surfaces() {
         std::optional<nsurf_body> surface;
         do {
-            surface = read_surface();
+            surface = ncal_surface();
             is_cut_ = !surface && !lines_.has_line_end();
             surfaces_.count(surface &&
                             run_.items.write(run_.display.applied_to(std::move(*surface))));
@@ -89,13 +89,13 @@ private:
     // line is the count line behind it.
     bool failed_on_next_name() {
         if (!ncal_has_letter(lines_.text())) return false;
-        std::string_view line = read_line();
+        std::string_view line = ncal_read_line();
         lines_.put_back();
         return take_counts(line) && trim(line).empty();
     }
 
-    std::optional<nsurf_body> read_surface() {
-        std::string_view line = read_line();
+    std::optional<nsurf_body> ncal_surface() {
+        std::string_view line = ncal_read_line();
         const auto counts = take_counts(line);
         if (!counts) return std::nullopt;
 
@@ -103,7 +103,7 @@ private:
         for (std::size_t left = counts->nu * counts->nv; left > 0; --left) {
             patch vectors;
             for (vec3& vector : vectors) {
-                const auto read = leading_point(read_line());
+                const auto read = leading_point(ncal_read_line());
                 if (!read) return std::nullopt;
                 vector = *read;
             }
@@ -114,9 +114,9 @@ private:
                             poles);
     }
 
-    void skip_to_name() {
-        std::string_view line = read_line();
-        while (!line.empty() && !ncal_has_letter(line)) line = read_line();
+    void ncal_skip_to_name() {
+        std::string_view line = ncal_read_line();
+        while (!line.empty() && !ncal_has_letter(line)) line = ncal_read_line();
         lines_.put_back();
     }
 

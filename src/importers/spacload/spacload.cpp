@@ -144,7 +144,7 @@ private:
     static constexpr std::string_view padding = " \t(";
 
     // A further line of the statement in hand; empty at the end of the input.
-    std::string_view read_line() {
+    std::string_view spac_read_line() {
         const std::string_view line = lines_.next_data(padding).value_or("");
         if (line.empty() && !closed_by_end_) is_cut_ = true;
         if (!line.empty()) closed_by_end_ = line.starts_with("FIN");
@@ -152,8 +152,10 @@ private:
         return line;
     }
 
+    std::optional<vec3> spac_read_point() { return leading_point(spac_read_line(), ","); }
+
     void spac_skip_statement() {
-        while (!closed_ && !read_line().empty()) {
+        while (!closed_ && !spac_read_line().empty()) {
         }
     }
 
@@ -161,7 +163,7 @@ private:
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) return line;
         const std::string_view head = trim_left(line.substr(colon + 1));
-        return head.empty() ? read_line() : head;
+        return head.empty() ? spac_read_line() : head;
     }
 
     bool translate(const statement_kind& kind, std::string_view parameters) {
@@ -179,10 +181,10 @@ private:
         std::vector<vec3> points;
         points.reserve(size.columns);
         for (int row = 0; row < size.rows; ++row) {
-            if (row > 0) read_line();  // whatever it holds, it parts the rows
+            if (row > 0) spac_read_line();  // whatever it holds, it parts the rows
             for (int column = 0; column < size.columns; ++column) {
                 const bool was_closed = closed_;
-                const auto point = leading_point(read_line(), ",");
+                const auto point = spac_read_point();
                 if (!point) {
                     // With rows missing, that "**" was the end and this line is the next head.
                     if (was_closed) lines_.put_back();

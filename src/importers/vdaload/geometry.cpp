@@ -16,7 +16,7 @@ constexpr std::size_t lowest_order = 2;
 std::optional<bezier_spans> read_breakpoints(vda_scanner& params, std::size_t count) {
     bezier_spans spans;
     while (spans.breaks.size() <= count) {
-        const auto value = params.read_real();
+        const auto value = params.vda_read_real();
         if (!value) return std::nullopt;
         if (!spans.breaks.empty() && *value - spans.breaks.back() <= db_smallest_value) {
             return std::nullopt;
@@ -28,7 +28,7 @@ std::optional<bezier_spans> read_breakpoints(vda_scanner& params, std::size_t co
 
 // Also raises the order of `spans` to it.
 std::optional<std::size_t> read_order(vda_scanner& params, bezier_spans& spans) {
-    const auto order = params.read_count();
+    const auto order = params.vda_read_int();
     if (!order || *order > highest_order) return std::nullopt;
     spans.order = std::max(spans.order, *order);
     return order;
@@ -43,7 +43,7 @@ bool read_coefficients(vda_scanner& params, std::size_t count, std::vector<vec3>
     coefficients.resize(coefficients.size() + count);
     for (std::size_t axis = 0; axis < 3; ++axis) {
         for (vec3& coefficient : std::span(coefficients).last(count)) {
-            const auto value = params.read_real();
+            const auto value = params.vda_read_real();
             if (!value) return false;
             coefficient[axis] = *value;
         }
@@ -77,17 +77,17 @@ std::vector<vec3> patch_poles(std::span<const patch_orders> patches, const vec3*
 }  // namespace
 
 std::optional<db_point> vda_point(vda_scanner& params) {
-    const auto point = params.read_point();
+    const auto point = params.vda_read_point();
     if (!point) return std::nullopt;
     return db_point{*point};
 }
 
 std::optional<db_body> vda_pset(vda_scanner& params) {
-    const auto count = params.read_count();
+    const auto count = params.vda_read_int();
     if (!count) return std::nullopt;
     std::vector<vec3> points;
     while (points.size() < *count) {
-        const auto point = params.read_point();
+        const auto point = params.vda_read_point();
         if (!point) return std::nullopt;
         points.push_back(*point);
     }
@@ -95,12 +95,12 @@ std::optional<db_body> vda_pset(vda_scanner& params) {
 }
 
 std::optional<db_arc> vda_circle(vda_scanner& params) {
-    const auto center = params.read_point();
-    const auto radius = params.read_real();
-    const auto v1 = params.read_point();
-    const auto v2 = params.read_point();
-    const auto start = params.read_real();
-    const auto end = params.read_real();
+    const auto center = params.vda_read_point();
+    const auto radius = params.vda_read_real();
+    const auto v1 = params.vda_read_point();
+    const auto v2 = params.vda_read_point();
+    const auto start = params.vda_read_real();
+    const auto end = params.vda_read_real();
     if (!center || !radius || !v1 || !v2 || !start || !end) return std::nullopt;
 
     const double turn = *end - *start;
@@ -111,7 +111,7 @@ std::optional<db_arc> vda_circle(vda_scanner& params) {
 }
 
 std::optional<ncurve_body> vda_curve(vda_scanner& params, power_to_bezier& bezier) {
-    const auto count = params.read_count();
+    const auto count = params.vda_read_int();
     auto spans = count ? read_breakpoints(params, *count) : std::nullopt;
     if (!spans) return std::nullopt;
 
@@ -136,8 +136,8 @@ std::optional<ncurve_body> vda_curve(vda_scanner& params, power_to_bezier& bezie
 }
 
 std::optional<nsurf_body> vda_surf(vda_scanner& params, power_to_bezier& bezier) {
-    const auto ns = params.read_count();
-    const auto nt = params.read_count();
+    const auto ns = params.vda_read_int();
+    const auto nt = params.vda_read_int();
     if (!ns || !nt) return std::nullopt;
     auto u = read_breakpoints(params, *ns);
     auto v = read_breakpoints(params, *nt);

@@ -19,7 +19,7 @@ vda_statement split_statement(std::string_view line) {
     return {trim_right(line.substr(0, equals)), trim_left(line.substr(equals + 1))};
 }
 
-std::optional<std::string_view> vda_scanner::read_line() {
+std::optional<std::string_view> vda_scanner::vda_read_line() {
     rest_ = {};
     while (auto line = lines_.next()) {
         if (line->starts_with("$$")) {
@@ -37,7 +37,7 @@ std::optional<std::string_view> vda_scanner::read_line() {
 }
 
 bool vda_scanner::continue_statement() {
-    const auto line = read_line();
+    const auto line = vda_read_line();
     if (!line || begins_statement(*line)) {
         put_back();
         return false;
@@ -61,7 +61,7 @@ bool vda_scanner::find_number() {
     return !rest_.empty();
 }
 
-std::optional<std::size_t> vda_scanner::read_count() {
+std::optional<std::size_t> vda_scanner::vda_read_int() {
     const auto count = find_number() ? take_integer(rest_) : std::nullopt;
 
     // The decimals of "2.5" must not pass for the next number.
@@ -69,19 +69,19 @@ std::optional<std::size_t> vda_scanner::read_count() {
     return *count;
 }
 
-std::optional<double> vda_scanner::read_real() {
+std::optional<double> vda_scanner::vda_read_real() {
     return find_number() ? take_real(rest_) : std::nullopt;
 }
 
-std::optional<vec3> vda_scanner::read_point() {
-    const auto x = read_real();
-    const auto y = read_real();
-    const auto z = read_real();
+std::optional<vec3> vda_scanner::vda_read_point() {
+    const auto x = vda_read_real();
+    const auto y = vda_read_real();
+    const auto z = vda_read_real();
     if (!x || !y || !z) return std::nullopt;
     return vec3{*x, *y, *z};
 }
 
-void vda_scanner::skip_statement() {
+void vda_scanner::vda_skip_statement() {
     while (continue_statement()) {
     }
 }
@@ -90,7 +90,7 @@ bool vda_scanner::discard_statement() {
     const bool in_number =
         !has_line_end() && !rest_.empty() && skip_any(rest_, number_characters).empty();
     if (ended_ || in_number) return false;
-    skip_statement();
+    vda_skip_statement();
     return !(ended_ && announces_more_);
 }
 

@@ -19,7 +19,7 @@ public:
     explicit vda_scanner(input_file& input) : lines_(input) {}
 
     // The statement columns of the next line that is neither a comment nor empty.
-    std::optional<std::string_view> read_line();
+    std::optional<std::string_view> vda_read_line();
     void put_back() { lines_.put_back(); }
 
     bool has_line_end() const { return lines_.has_line_end(); }
@@ -32,12 +32,12 @@ public:
     bool begin_parameters(std::string_view rest);
 
     // The next parameter. These never read into the next statement.
-    std::optional<std::size_t> read_count();  // at least 1
-    std::optional<double> read_real();
-    std::optional<vec3> read_point();
+    std::optional<std::size_t> vda_read_int();  // at least 1
+    std::optional<double> vda_read_real();
+    std::optional<vec3> vda_read_point();
 
     // Leaves the next line that holds a '=' to be read.
-    void skip_statement();
+    void vda_skip_statement();
 
     // The same for a statement that is discarded. False when the input ends inside it: where a
     // parameter was due, within a number, or behind a ',' or '/'.

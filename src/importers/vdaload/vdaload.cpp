@@ -50,7 +50,7 @@ public:
     }
 
     int read() {
-        while (const auto line = scanner_.read_line()) {
+        while (const auto line = scanner_.vda_read_line()) {
             const vda_statement statement = split_statement(*line);
             const auto index = vda_statement_kind(statement);
             if (!index) {
@@ -67,7 +67,7 @@ public:
                 const bool translated = translate(kind, statement.name, rest);
                 tallies_[*index].count(translated);
                 if (!translated) is_cut_ = !scanner_.discard_statement();
-                if (kind.what == action::point) scanner_.skip_statement();
+                if (kind.what == action::point) scanner_.vda_skip_statement();
             }
             if (is_cut_) break;
         }
@@ -107,11 +107,11 @@ private:
     // Empty lines are not counted here. Where the sender did count them, the count reaches beyond
     // the header, and must not swallow the first statements. False when the input ends in it.
     bool print_header(std::string_view rest) {
-        const auto count = scanner_.begin_parameters(rest) ? scanner_.read_count() : std::nullopt;
+        const auto count = scanner_.begin_parameters(rest) ? scanner_.vda_read_int() : std::nullopt;
         if (!count) return !scanner_.has_ended();
         const long last_line = scanner_.line_number() + static_cast<long>(*count);
         for (std::size_t left = *count; left > 0; --left) {
-            const auto line = scanner_.read_line();
+            const auto line = scanner_.vda_read_line();
             if (!line) return scanner_.line_number() >= last_line;
             const vda_statement statement = split_statement(*line);
             if (scanner_.line_number() > last_line && !statement.name.empty() &&
