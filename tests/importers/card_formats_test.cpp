@@ -216,6 +216,7 @@ TEST(CardFormats, AFaultFailsTheRunAndKeepsWhatCameBefore) {
         {"desload", line_head + format_text("%48s\n", "1.2.3"), "number field at line 5"},
         {"desload", line_head + format_text("%40s\n", "1"), "number field at line 5"},
         {"desload", line_head + format_text("%46s", "12"), "ends inside a record"},
+        {"desload", line_head.substr(0, 28), "ends inside a record at line 4"},
         {"desload", line_head + "*END\n", "ends inside a record"},
         {"desload", line_head + format_text("%48s\n", "1E9"), "Line left out"},
         {"csfload", "*P\n   1 2\n\n  1x\n", "Invalid character in the number field at line 11"},

@@ -32,15 +32,20 @@ std::string card_reader::text_with_line_end(field where) const {
     return part;
 }
 
+std::string_view card_reader::uncut_text(field where) const {
+    const std::string_view part = text(where);
+    if (part.size() < where.width && !lines_.has_line_end()) fail_on_end();
+    return part;
+}
+
 std::optional<int> card_reader::whole_number(field where) const {
-    const std::string_view digits = trim(text(where));
+    const std::string_view digits = trim(uncut_text(where));
     if (!std::ranges::all_of(digits, is_digit)) return std::nullopt;
     return leading_integer(digits);
 }
 
 double card_reader::real(field where) const {
-    std::string_view number = text(where);
-    if (number.size() < where.width && !lines_.has_line_end()) fail_on_end();
+    std::string_view number = uncut_text(where);
     if (number.empty()) fail_on_number();
     number = trim(number);
     if (number.empty()) return 0;

@@ -54,6 +54,8 @@ public:
     [[noreturn]] void fail_on_number() const { fail(format_.number_fault); }
 
 private:
+    // The text of a field within which the input must not end.
+    std::string_view uncut_text(field where) const;
     [[noreturn]] void fail_on_end() const;
 
     line_reader lines_;
