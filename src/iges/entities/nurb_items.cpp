@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "dsn/format/checks.h"
 #include "iges/entities/support.h"
 #include "iges/evaluate/prepare.h"
 #include "iges/nurb/convert.h"
@@ -36,11 +37,13 @@ bool list_to_nurb(result_list& list, store_handle& target, display_counts displa
 }
 
 db_body fix_degenerate_surface(db_body surface, const cfg_settings& settings) {
-    if (settings.fix_degenerate_surf) {
-        trim_degenerate_edges(surface, settings.degenerate_edge_size,
+    // One that is not sound cannot be evaluated; the store will refuse it.
+    db_item item = make_item(std::move(surface));
+    if (settings.fix_degenerate_surf && is_sound(item)) {
+        trim_degenerate_edges(item.body, settings.degenerate_edge_size,
                               settings.degenerate_trim_size);
     }
-    return surface;
+    return std::move(item.body);
 }
 
 bool write_logged_item(translation& t, const entity& e, result_list& list, db_body body) {
