@@ -19,6 +19,14 @@ bool joint_matches(const cubic_segment& before, const cubic_segment& after, doub
     return before.h * vec_distance(before.t1, after.t0 / speed_ratio(before, after)) <= tolerance;
 }
 
+// The chord, unless the segment is a loop: its tangents are divided by this length.
+double first_length(const cubic_segment& segment) {
+    constexpr double loop_ratio = 1e-6;
+    const double chord = vec_distance(segment.p0, segment.p1);
+    const double reach = segment.h * vec_length(segment.t0);
+    return chord < zero_tol || chord < loop_ratio * reach ? 1 : chord;
+}
+
 // A node must have a tangent. Where the curve comes to rest, it gets one too short to change the
 // shape, in the direction in which the curve moves there.
 vec3 end_tangent(const vec3& tangent, const vec3& heading) {
@@ -74,8 +82,7 @@ std::vector<spline_segments> split_into_runs(const spline_segments& curve, doubl
 
 spline_body run_to_spline(std::span<const cubic_segment> run) {
     // Two segments share the tangent of their node, so a change of speed goes into the lengths.
-    const double chord = vec_distance(run.front().p0, run.front().p1);
-    double speed = (chord < zero_tol ? 1 : chord) / run.front().h;
+    double speed = first_length(run.front()) / run.front().h;
     std::vector<db_spline_node> nodes;
     for (std::size_t i = 0; i < run.size(); ++i) {
         if (i > 0) speed *= speed_ratio(run[i - 1], run[i]);

@@ -84,5 +84,12 @@ TEST(SplineCurve, SplitsAtGapsKinksAndRestsAndLosesNoLength) {
                                          ElementsAre(6, 7)));
 }
 
+TEST(SplineCurve, ALoopThatClosesButForRoundingIsSound) {
+    const cubic_segment loop{{}, {30, 30, 0}, {5e-8, 0, 0}, {30, -30, 0}, 1};
+    const spline_body spline = run_to_spline({&loop, 1});
+    EXPECT_TRUE(is_sound(make_item(spline)));
+    EXPECT_THAT(point_at(spline, 0.5), near({0, 7.5, 0}, 1e-7));
+}
+
 }  // namespace
 }  // namespace quintor::test
