@@ -1,11 +1,17 @@
 // What igeswrite exports comes back through igesload as the same geometry.
 
+#include "iges/evaluate/hermite.h"
 #include "iges_file.h"
 #include "support/matchers.h"
 #include "support/sandbox.h"
 
 namespace quintor::test {
 namespace {
+
+using iges::hermite_patch_point;
+using iges::spline_point;
+using testing::DoubleNear;
+using testing::Pointwise;
 
 design round_trip(const std::vector<db_item>& items) {
     const std::string text = exported_text(items);
@@ -50,6 +56,122 @@ TEST(RoundTrip, ArcsAndCirclesInManyPlanes) {
             EXPECT_THAT(arc_point(*arc, fraction * arc->angle),
                         near(arc_point(sent, fraction * sent.angle)));
         }
+    }
+}
+
+// Points that follow no pattern, about one unit apart in i and in j.
+vec3 scattered(double i, double j) {
+    return {i + 0.3 * std::sin(i * j + j), j + 0.3 * std::cos(2 * i + i * j), std::sin(i + j / 2)};
+}
+
+vec3 heading(const vec3& from, const vec3& to) { return (to - from) / vec_distance(from, to); }
+
+TEST(RoundTrip, SplineWithUnevenSegments) {
+    const auto at = [](int i) { return scattered(i * i, i); };
+    std::vector<db_spline_node> nodes;
+    for (int i = 0; i < 6; ++i) {
+        nodes.push_back({at(i), heading(at(i - 1), at(i + 1)), vec_distance(at(i), at(i + 1))});
+    }
+    const spline_body sent = make_spline(nodes);
+    const auto back = round_trip({make_item(sent)}).all<spline_body>();
+    ASSERT_EQ(back.size(), 1U);
+    for (int step = 0; step <= 20; ++step) {
+        const double t = step / 4.0;
+        EXPECT_THAT(spline_point(back[0], t).p, near(spline_point(sent, t).p)) << t;
+    }
+}
+
+// Four rows of five nodes, with twists, whose span lengths come from a function of i and j.
+void expect_surface_back(const auto& hu, const auto& hv) {
+    std::vector<db_surf_node> nodes;
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 5; ++i) {
+            nodes.push_back({scattered(i, j),
+                             heading(scattered(i - 1, j), scattered(i + 1, j)),
+                             heading(scattered(i, j - 1), scattered(i, j + 1)),
+                             {0.1, 0, 0.3 * std::sin(i - j)},
+                             hu(i, j),
+                             hv(i, j)});
+        }
+    }
+    const surface_body sent = make_surface(4, 5, nodes);
+    const auto back = round_trip({make_item(sent)}).all<surface_body>();
+    ASSERT_EQ(back.size(), 1U);
+    for (int i = 0; i <= 16; ++i) {
+        for (int j = 0; j <= 12; ++j) {
+            const iges::vec2 uv{i / 4.0, j / 4.0};
+            ASSERT_THAT(hermite_patch_point(back[0], uv).p, near(hermite_patch_point(sent, uv).p))
+                << uv.u << " " << uv.v;
+        }
+    }
+}
+
+TEST(RoundTrip, SurfaceWhoseRowsAndColumnsShareTheirSpans) {
+    expect_surface_back([](int i, int /*j*/) { return 0.5 + i / 3.0; },
+                        [](int /*i*/, int j) { return 2.0 / (1 + j); });
+}
+
+TEST(RoundTrip, SurfaceWithTheChordsOfAnIrregularGridAsSpans) {
+    expect_surface_back(
+        [](int i, int j) { return vec_distance(scattered(i, j), scattered(i + 1, j)); },
+        [](int i, int j) { return vec_distance(scattered(i, j), scattered(i, j + 1)); });
+}
+
+struct control_net {
+    std::vector<vec3> points;
+    std::vector<double> weights;  // none unless it is rational
+};
+
+control_net make_net(int columns, int rows, bool rational) {
+    control_net net;
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < columns; ++i) {
+            net.points.push_back(scattered(i, j));
+            if (rational) net.weights.push_back(1 + std::sin(i + 3 * j) / 2);
+        }
+    }
+    return net;
+}
+
+auto near_all(const std::vector<double>& values) { return Pointwise(DoubleNear(1e-11), values); }
+
+void expect_same_net(const auto& back, const auto& sent) {
+    EXPECT_EQ(back.head.flag1 & DB_RATIONAL, sent.head.flag1 & DB_RATIONAL);
+    EXPECT_THAT(back.weights, near_all(sent.weights));
+    ASSERT_EQ(back.points.size(), sent.points.size());
+    for (std::size_t i = 0; i < sent.points.size(); ++i) {
+        EXPECT_THAT(back.points[i], near(sent.points[i]));
+    }
+}
+
+TEST(RoundTrip, NurbCurvesWithTheirLimits) {
+    for (const bool rational : {false, true}) {
+        const control_net net = make_net(6, 1, rational);
+        ncurve_body sent =
+            make_ncurve({-1, -1, -1, -1, 1.0 / 3, 2, 7, 7, 7, 7}, net.points, net.weights);
+        sent.head.startu = -0.25;
+        sent.head.endu = 6;
+        const ncurve_body back = round_trip({make_item(sent)}).all<ncurve_body>().at(0);
+        expect_same_net(back, sent);
+        EXPECT_THAT(back.knots, near_all(sent.knots));
+        EXPECT_THAT((std::array{back.head.startu, back.head.endu}), ElementsAre(-0.25, 6));
+    }
+}
+
+TEST(RoundTrip, NurbSurfacesWithTheirLimits) {
+    for (const bool rational : {false, true}) {
+        const control_net net = make_net(5, 4, rational);
+        nsurf_body sent = make_nsurf(5, {0, 0, 0, 0, 1.0 / 7, 1, 1, 1, 1}, {2, 2, 2, 3, 5, 5, 5},
+                                     net.points, net.weights);
+        sent.head.startu = 0.125;
+        sent.head.endv = 4.5;
+        const nsurf_body back = round_trip({make_item(sent)}).all<nsurf_body>().at(0);
+        expect_same_net(back, sent);
+        EXPECT_THAT(back.uknots, near_all(sent.uknots));
+        EXPECT_THAT(back.vknots, near_all(sent.vknots));
+        const db_nsurf& head = back.head;
+        EXPECT_THAT((std::array{head.startu, head.endu, head.startv, head.endv}),
+                    ElementsAre(0.125, 1, 2, 4.5));
     }
 }
 

@@ -1,12 +1,16 @@
 #include "iges/nurb/spline_surface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace quintor::iges {
 namespace {
 
 constexpr std::size_t cubic_order = 4;
+
+// Of a span's length: what the rounding of a sender's coefficients may do to a speed.
+constexpr double span_fit_tolerance = 1e-4;
 
 // The derivatives are those by parameters that run from 0 to 1 over the patch.
 struct patch_corner {
@@ -104,50 +108,81 @@ std::vector<double> matched_spans(double first, std::size_t patches, const auto&
     return spans;
 }
 
-struct patch_spans {
-    std::vector<double> hu;
-    std::vector<double> hv;
-};
+// Whether the speed along one grid line changes at each border as these spans do.
+bool spans_fit(const std::vector<double>& spans, const auto& speed_along) {
+    for (std::size_t line = 1; line < spans.size(); ++line) {
+        const double expected = speed_along(before(line)) * spans[line] / spans[line - 1];
+        const double misfit = std::abs(speed_along(after(line, spans.size())) - expected);
+        if (misfit > span_fit_tolerance * spans[line]) return false;
+    }
+    return true;
+}
 
-// All patches of a column share one hu, and those of a row one hv. A Surface blends the lengths at
-// a patch's corners, so only then is the patch the bicubic that it was.
-std::optional<patch_spans> init_patch_spans(const patch_grid& grid) {
-    if (has_degenerate_leading_edge(grid)) return std::nullopt;
-    const auto u_speed = [&](patch_side u) {
-        double sum = 0;
-        for (std::size_t j = 0; j <= grid.n; ++j) {
-            sum += vec_length(grid.corner(u, after(j, grid.n)).u);
-        }
-        return sum;
+// Indexed [grid line][patch along it].
+using line_spans = std::vector<std::vector<double>>;
+
+// A Surface blends the lengths at a patch's corners, so a patch stays the bicubic that it was only
+// when all lines of a direction share their spans. Where the speeds do not allow that, each line
+// gets spans of its own, which keeps at least the edges of the patches.
+std::optional<line_spans> spans_of_lines(std::size_t lines, std::size_t patches,
+                                         const auto& first_chord, const auto& speed) {
+    const auto along = [&](std::size_t line) {
+        return [&speed, line](patch_side side) { return speed(line, side); };
     };
-    const auto v_speed = [&](patch_side v) {
+    const std::vector<double> shared = matched_spans(first_chord(0), patches, [&](patch_side side) {
         double sum = 0;
-        for (std::size_t i = 0; i <= grid.m; ++i) {
-            sum += vec_length(grid.corner(after(i, grid.m), v).v);
-        }
+        for (std::size_t line = 0; line < lines; ++line) sum += speed(line, side);
         return sum;
-    };
-    patch_spans spans{
-        matched_spans(vec_distance(grid.node(0, 0), grid.node(1, 0)), grid.m, u_speed),
-        matched_spans(vec_distance(grid.node(0, 0), grid.node(0, 1)), grid.n, v_speed)};
-    if (std::ranges::min(spans.hu) < zero_tol || std::ranges::min(spans.hv) < zero_tol) {
-        return std::nullopt;
+    });
+    if (std::ranges::min(shared) < zero_tol) return std::nullopt;
+
+    line_spans spans(lines, shared);
+    bool all_fit = true;
+    for (std::size_t line = 0; line < lines; ++line) all_fit &= spans_fit(shared, along(line));
+    if (all_fit) return spans;
+    for (std::size_t line = 0; line < lines; ++line) {
+        std::vector<double> own = matched_spans(first_chord(line), patches, along(line));
+        if (std::ranges::min(own) >= zero_tol) spans[line] = std::move(own);
     }
     return spans;
 }
 
+struct patch_spans {
+    line_spans hu;  // of the rows
+    line_spans hv;  // of the columns
+};
+
+std::optional<patch_spans> init_patch_spans(const patch_grid& grid) {
+    if (has_degenerate_leading_edge(grid)) return std::nullopt;
+    auto hu = spans_of_lines(
+        grid.n + 1, grid.m,
+        [&](std::size_t j) { return vec_distance(grid.node(0, j), grid.node(1, j)); },
+        [&](std::size_t j, patch_side u) {
+            return vec_length(grid.corner(u, after(j, grid.n)).u);
+        });
+    auto hv = spans_of_lines(
+        grid.m + 1, grid.n,
+        [&](std::size_t i) { return vec_distance(grid.node(i, 0), grid.node(i, 1)); },
+        [&](std::size_t i, patch_side v) {
+            return vec_length(grid.corner(after(i, grid.m), v).v);
+        });
+    if (!hu || !hv) return std::nullopt;
+    return patch_spans{std::move(*hu), std::move(*hv)};
+}
+
 db_surf_node smooth_patch_tangents(const patch_grid& grid, const patch_spans& spans, std::size_t i,
                                    std::size_t j) {
-    db_surf_node node{.p = grid.node(i, j),
-                      .hu = spans.hu[after(i, grid.m).patch],
-                      .hv = spans.hv[after(j, grid.n).patch]};
+    const std::vector<double>& hu = spans.hu[j];
+    const std::vector<double>& hv = spans.hv[i];
+    db_surf_node node{
+        .p = grid.node(i, j), .hu = hu[after(i, grid.m).patch], .hv = hv[after(j, grid.n).patch]};
     constexpr double sides = 4;
     for (const patch_side u : {before(i), after(i, grid.m)}) {
         for (const patch_side v : {before(j), after(j, grid.n)}) {
             const patch_corner& corner = grid.corner(u, v);
-            node.u += corner.u / (sides * spans.hu[u.patch]);
-            node.v += corner.v / (sides * spans.hv[v.patch]);
-            node.uv += corner.uv / (sides * spans.hu[u.patch] * spans.hv[v.patch]);
+            node.u += corner.u / (sides * hu[u.patch]);
+            node.v += corner.v / (sides * hv[v.patch]);
+            node.uv += corner.uv / (sides * hu[u.patch] * hv[v.patch]);
         }
     }
     return node;
