@@ -18,7 +18,7 @@ protected:
     run_result run(const records& toolpath, std::string answers) {
         box.write("in.inc", toolpath_file(toolpath));
         std::ranges::replace(answers, ',', '\n');
-        return box.run({"pathmove", "in"}, {.input = answers});
+        return box.run({"pathmove", "in"}, {.input = answers, .file_size_limit = 100'000});
     }
 
     records moved(const records& toolpath, const std::string& answers) {
@@ -194,6 +194,7 @@ TEST_F(Pathmove, AFailedTransformationLosesNoEarlierOne) {
         {off, "3,1," + std::string(40, '9') + ",,,,0,", "out of range"},
         {off, "8,,,,,,9,,,,,",
          " Entered map for z if not right. 3.000000 mapped to negative radius.Exiting\n"},
+        {off, "5,1000,1000,,,,", "Error writing"},
         {off, "9,,", "Bad file as unmatched CANCEL DRILL"},
         {rotary, "9,,", "WARNING: 4 - 5 axis machines are not supported.\n"},
     };

@@ -74,32 +74,47 @@ outcome report(const pass_result& result, console& con) {
 // The named input, and the result of the transformations so far.
 class working_toolpath {
 public:
-    working_toolpath(input_file& original, console& con) : original_(original), con_(con) {}
+    working_toolpath(input_file& original, std::string output_name, console& con)
+        : original_(original), output_name_(std::move(output_name)), con_(con) {}
 
-    outcome apply(const transform_request& request) {
+    // Whether the transformation succeeded; some faults end the program.
+    bool apply(const transform_request& request) {
         output_file output = output_file::scratch();
+        output.on_failure([&](std::error_code error) {
+            con_.print_error("Error writing %s: %s\n", output.name().c_str(),
+                             error.message().c_str());
+            output.discard();
+            give_up();
+        });
         input().seek(0);
         const outcome result =
             std::visit([&](const auto& what) { return run(what, output); }, request);
+        if (result == outcome::ends_program) give_up();
         if (result == outcome::succeeded) result_ = std::move(output).reopen();
         flawless_ = flawless_ && result == outcome::succeeded;
-        return result;
+        return result == outcome::succeeded;
     }
 
-    // Without a result, a file of that name stays as it is.
-    bool save(const std::string& name) {
-        if (!result_) return false;
-        output_file output = opened_or_exit(con_, output_file::create(name, {&original_.source()}));
+    // Without a result, an existing output file stays as it is.
+    void save() {
+        if (!result_) return;
+        output_file output =
+            opened_or_exit(con_, output_file::create(output_name_, {&original_.source()}));
         result_->seek(0);
         copy_rest(*result_, output);
         output.close();
-        return true;
     }
 
     int status() const { return exit_status(flawless_); }
 
 private:
     input_file& input() { return result_ ? *result_ : original_; }
+
+    [[noreturn]] void give_up() {
+        save();
+        if (!result_) exit_program(exit_failure);
+        fatal("%s holds the result of the earlier transformations.\n", output_name_.c_str());
+    }
 
     void copy_header(output_file& output) {
         const auto header = check_inc_header(input(), con_);
@@ -129,6 +144,7 @@ private:
     }
 
     input_file& original_;
+    std::string output_name_;
     console& con_;
     std::optional<input_file> result_;
     bool flawless_ = true;
@@ -149,21 +165,14 @@ int pathmove_main(const arguments& args, console& con) {
     if (!output_name) return exit_success;
 
     const interrupt_guard ignore_interrupts;
-    working_toolpath toolpath(*input, con);
+    working_toolpath toolpath(*input, *output_name, con);
     prompter ask(con);
     while (const auto request = transform_menu(ask)) {
-        const outcome result = toolpath.apply(*request);
-        if (result == outcome::ends_program) {
-            if (toolpath.save(*output_name)) {
-                con.print_error("%s holds the result of the earlier transformations.\n",
-                                output_name->c_str());
-            }
-            return exit_failure;
-        }
-        con.print("Transformation %s\n", result == outcome::succeeded ? "successful" : "failed");
+        const bool succeeded = toolpath.apply(*request);
+        con.print("Transformation %s\n", succeeded ? "successful" : "failed");
         ask.quit_status = toolpath.status();
     }
-    toolpath.save(*output_name);
+    toolpath.save();
     return toolpath.status();
 }
 
