@@ -1,0 +1,59 @@
+// From the records of a toolpath file to tool-motion records. Unlike the other programs, the
+// post-processor also takes files of the versions 204 to 300.
+#pragma once
+
+#include <optional>
+
+#include "post/input/fields.h"
+#include "post/input/job.h"
+#include "post/input/tmr.h"
+
+namespace quintor::post {
+
+class toolpath_reader {
+public:
+    // `paired` is null unless the second letter set is enabled.
+    toolpath_reader(post_job& job, toolpath_input& main, toolpath_input* paired, tmr_stack& stack);
+
+    // The first tool-motion record of the next toolpath record that has any; its others are on the
+    // stack. Nothing at the end of the toolpath.
+    std::optional<tmr> ReadIncRecord();
+
+private:
+    bool next_header();
+    void read_payload();
+    bool seeking_paired_start() const { return job_.second_set_active && !PairedStarted; }
+    bool has_current_layout() const;
+
+    // Stacks the record built so far, and begins another.
+    void push();
+    void yield(command name, double x = 0, double y = 0, double z = 0);
+
+    void ReadPoint(command name);
+    void read_header();
+    void read_rapid();
+    void read_arc();
+    void read_cutter();
+    void read_lathe_cutter();
+    void read_compensation();
+    void read_drill_cycle();
+    void read_hole();
+    point read_thread_move();
+    void read_thread();
+    void read_tool_change();
+    void read_text();
+
+    post_job& job_;
+    toolpath_input& main_;
+    toolpath_input* paired_;
+    tmr_stack& stack_;
+    field_reader in_;
+    tmr record_;
+
+    double PlungeClearance = 0;
+    bool feed_per_minute_ = true;  // as the last tool change says
+    bool PairedStarted = false;
+    double PairedCount = 0;
+};
+
+}  // namespace quintor::post

@@ -1,0 +1,279 @@
+#include "post/motion/arcs.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quintor::post {
+namespace {
+
+// Below this sine of half a corner's angle, the compensation vector is not lengthened.
+constexpr double least_corner_sine = 0.001;
+
+// Beyond this sweep, a radius fixes the centre ever more loosely.
+constexpr double well_conditioned_sweep = full_turn / 3;
+
+constexpr double least_chord_angle = 1e-5;
+constexpr double angle_noise = 1e-6;
+
+// Two ends that only the rounding of the toolpath's single-precision numbers can have parted.
+bool is_closed(point end, double radius, double angle_between) {
+    constexpr double largest_gap = 1e-6;
+    const double size = std::max({std::abs(end.h), std::abs(end.v), radius});
+    const double gap = radius * std::abs(std::remainder(angle_between, full_turn));
+    return gap <= std::min(size * std::numeric_limits<float>::epsilon(), largest_gap);
+}
+
+bool fixes_centre(const SeqWord& word) {
+    constexpr std::array references = {ref::IVAL,     ref::JVAL,   ref::HCTR, ref::VCTR,
+                                       ref::STARTANG, ref::ENDANG, ref::SWEEP};
+    return std::ranges::any_of(references, [&word](int index) { return word.refers_to(index); });
+}
+
+}  // namespace
+
+bool arc_writer::DoArc() {
+    moves_.mount_tool();
+    const arc a = read_arc();
+    if (a.radius < job_.m.MinRad || a.radius < least_step()) return false;
+    if (a.sweep() < half_turn && ends_may_merge(a)) return false;
+
+    if (a.radius > job_.m.MaxRad) {
+        write_chords(a);
+    } else if (job_.m.ByQuadrants) {
+        write_quadrants(a);
+    } else if (const int count = pieces_needed(a); count == 1) {
+        write_blocks(a);
+    } else {
+        for (int piece = 0; piece < count; ++piece) {
+            write_piece(a, std::lerp(a.start_angle, a.end_angle, piece / double(count)),
+                        std::lerp(a.start_angle, a.end_angle, (piece + 1) / double(count)));
+        }
+    }
+    return true;
+}
+
+arc_writer::arc arc_writer::read_arc() {
+    const tmr& record = queue_.current();
+    auto& Value = job_.Value;
+    arc a{record.name == command::cw ? clockwise : counter_clockwise, record.at(),
+          moves_.position()};
+    job_.SetTechValue(ref::HCTR, a.centre.h);
+    job_.SetTechValue(ref::VCTR, a.centre.v);
+    set_centre_values(a);
+    job_.ui.trace("I,JVals: ", Value[ref::IVAL], Value[ref::JVAL]);
+
+    queue_.NextTmr();
+    if (record.name != command::endarc) {
+        job_.ui.ErrorBox(joined(command_name(record.name), " found after CW or CCW."));
+    }
+    a.end = record.at();
+    a.d = record.Z;
+    moves_.sequences.SetHVD(a.end, a.d);
+    job_.ui.trace("ENd point: ", a.end.h, a.end.v);
+
+    a.start_angle = Direction(a.centre, a.start);
+    a.end_angle = Direction(a.centre, a.end);
+    a.radius = distance(a.centre, a.end);
+    end_tangent_ = a.end_angle + int{a.dir} * HalfPi;
+    if (job_.m.CdcGiven) CdcVector();
+    Value[ref::STARTANG] = ToDegrees(a.start_angle);
+    Value[ref::ENDANG] = ToDegrees(a.end_angle);
+
+    if (is_closed(a.end, a.radius, a.end_angle - a.start_angle)) a.end_angle = a.start_angle;
+    ArcSweepFix(a.start_angle, a.end_angle, a.dir, 0);
+    Value[ref::SWEEP] = ToDegrees(a.end_angle - a.start_angle);
+    Value[ref::ARCRAD] = a.radius;
+    job_.ui.trace("Radius = ", a.radius);
+    return a;
+}
+
+void arc_writer::set_centre_values(const arc& a) {
+    const point origin = job_.m.CtrIncremental ? a.start : point{};
+    job_.Value[ref::IVAL] = a.centre.h - origin.h;
+    job_.Value[ref::JVAL] = a.centre.v - origin.v;
+}
+
+// From the corner at the arc's end to where the centre of a cutter of unit radius stands.
+void arc_writer::CdcVector() {
+    const bool on_the_right = job_.Value[ref::SIDE] == job_.m.DcompRight;
+    ArcSweepFix(queue_.lead_angle, end_tangent_, on_the_right ? counter_clockwise : clockwise);
+    const double middle = (queue_.lead_angle + end_tangent_) / 2;
+    const double sine = std::sin(std::abs(middle - queue_.lead_angle));
+    const double length = sine < least_corner_sine ? 1 : 1 / sine;
+    job_.Value[ref::HCDC] = std::cos(middle) * length;
+    job_.Value[ref::VCDC] = std::sin(middle) * length;
+}
+
+// The shortest move that both axes can show.
+double arc_writer::least_step() const {
+    const word_formatter& words = blocks_.words;
+    return std::max(
+        {words.resolution(job_.HCode()), words.resolution(job_.VCode()), job_.m.Tolerance});
+}
+
+// Rounding can make such ends meet or pass each other, and the control then cuts the other arc.
+bool arc_writer::ends_may_merge(const arc& a) const {
+    const double reach = 1.5 * least_step();  // a step, and the half that a modal word may lag
+    return std::abs(a.end.h - a.start.h) < reach && std::abs(a.end.v - a.start.v) < reach;
+}
+
+// Where the control will be after a move to that point, were it the next one.
+point arc_writer::as_written(point p) const {
+    return {blocks_.words.axis_position(job_.HCode(), p.h),
+            blocks_.words.axis_position(job_.VCode(), p.v)};
+}
+
+// Empty unless the radius is all that the control learns of the centre.
+letter arc_writer::radius_letter(const arc& a) const {
+    const machine& m = job_.m;
+    if (!m.has(a.sequence())) return m.CtrCodes[1] == no_letter ? m.CtrCodes[0] : no_letter;
+    letter found = no_letter;
+    for (const auto& line : m.sequences[a.sequence()].SeqBody) {
+        for (const SeqWord& word : line) {
+            if (fixes_centre(word)) return no_letter;
+            if (word.refers_to(ref::ARCRAD)) found = word.address;
+        }
+    }
+    return found;
+}
+
+int arc_writer::pieces_needed(const arc& a) const {
+    if (a.sweep() <= well_conditioned_sweep) return 1;
+    const point start = as_written(a.start);
+    const point end = as_written(a.end);
+    const letter radius_word = radius_letter(a);
+    if (radius_word == no_letter) return ends_may_merge(a) && start != end ? 2 : 1;
+
+    // A radius stands for the shorter of two arcs, and only if it spans the chord.
+    const double radius = blocks_.words.as_written(radius_word, a.radius);
+    const double half_chord = distance(start, end) / 2;
+    const double rise = std::sqrt(std::max(radius * radius - half_chord * half_chord, 0.0));
+    const double height_meant = a.radius * (1 - std::cos(a.sweep() / 2));
+    const bool faithful = half_chord <= radius * (1 + std::numeric_limits<float>::epsilon()) &&
+                          std::abs(radius - rise - height_meant) <= least_step();
+    return faithful ? 1 : static_cast<int>(std::ceil(a.sweep() / HalfPi - angle_noise));
+}
+
+// Equal chords, as few as keep within the arc tolerance.
+void arc_writer::write_chords(const arc& a) {
+    job_.ui.trace("Breaking ARC into LINEAR moves! ------ ");
+    const double height = std::clamp(job_.m.ArcTolerance / a.radius, 0.0, 1.0);
+    const double widest = std::clamp(2 * std::acos(1 - height), least_chord_angle, HalfPi);
+    const int count = static_cast<int>(std::ceil(a.sweep() / widest));
+    for (int chord = 1; chord <= count; ++chord) {
+        const double angle = std::lerp(a.start_angle, a.end_angle, chord / double(count));
+        moves_.Feed(chord == count ? a.end : PointOnCircle(a.centre, angle, a.radius), a.d);
+        if (job_.ui.PostDebug) job_.ui.ReadKeyUpper();
+    }
+}
+
+void arc_writer::write_quadrants(const arc& whole) {
+    dialogue& ui = job_.ui;
+    const auto& Last = job_.Last;
+    ui.trace("raw Start, End Vect's: ", NormAngle(whole.start_angle), NormAngle(whole.end_angle));
+    ui.trace("LastH, V: ", Last[ref::H], Last[ref::V]);
+    ui.trace("LastCtrH, V: ", Last[ref::HCTR], Last[ref::VCTR]);
+    ui.trace("R1,R2: ", distance(whole.centre, whole.start), whole.radius);
+    ui.trace("Start, End (ordered): ", whole.start_angle, whole.end_angle);
+    ui.trace("SweepVect: ", whole.sweep());
+
+    // An end that is written on a boundary lies on it.
+    const int dir = whole.dir;
+    const double slack = std::max(least_step() / 2 / whole.radius, angle_noise);
+    for (double from = whole.start_angle; from != whole.end_angle;) {
+        const double boundary = dir * (std::floor((dir * from + slack) / HalfPi) + 1) * HalfPi;
+        const double to = dir * (whole.end_angle - boundary) > slack ? boundary : whole.end_angle;
+        ui.trace("Frac(Vect/Pi2): ", std::fmod(from / HalfPi, 1.0));
+        ui.trace("Actual Angle: ", ToDegrees(from));
+        ui.trace("VectAdj: ", std::abs(to - from));
+        write_piece(whole, from, to);
+        from = to;
+    }
+}
+
+void arc_writer::write_piece(const arc& whole, double from_angle, double to_angle) {
+    auto& Value = job_.Value;
+    const bool is_last = to_angle == whole.end_angle;
+    arc piece = whole;
+    piece.start = moves_.position();
+    if (!is_last) piece.end = PointOnCircle(whole.centre, to_angle, whole.radius);
+    if (ends_may_merge(piece)) {
+        moves_.Feed(piece.end, piece.d);
+        return;
+    }
+    set_centre_values(piece);
+    Value[ref::STARTANG] = ToDegrees(from_angle);
+    Value[ref::ENDANG] = ToDegrees(to_angle);
+    const double sweep = ToDegrees(to_angle - from_angle);
+    Value[ref::SWEEP] = job_.m.ByQuadrants ? std::abs(sweep) : sweep;
+
+    if (job_.m.CdcGiven && is_last) {
+        CdcVector();
+    } else if (job_.m.CdcGiven) {
+        const int inside = whole.dir == clockwise ? job_.m.DcompRight : job_.m.DcompLeft;
+        const double angle = Value[ref::SIDE] == inside ? to_angle + half_turn : to_angle;
+        Value[ref::HCDC] = std::cos(angle);
+        Value[ref::VCDC] = std::sin(angle);
+    }
+    write_blocks(piece);
+}
+
+void arc_writer::write_blocks(const arc& a) {
+    const machine& m = job_.m;
+    const double rate = job_.Value[ref::FRATE];
+    const double last_rate = m.ByQuadrants ? job_.Last[ref::FRATE] : job_.Last[m.FRateLetter];
+    job_.ui.trace("F Vals: ", last_rate, rate);
+    job_.ui.trace("H,VVals: ", a.end.h, a.end.v);
+    moves_.note_move(a.end);
+    if (m.has(a.sequence())) {
+        moves_.sequences.DoSequence(a.sequence(), a.end, a.d);
+        if (m.ByQuadrants) {
+            job_.Last[ref::H] = a.end.h;
+            job_.Last[ref::V] = a.end.v;
+        }
+        return;
+    }
+    AddArcCodes(a.dir);
+    blocks_.AddHV(a.end);
+    blocks_.Moved = true;  // a full circle has no axis word, and needs its feed rate all the same
+    if (rate != last_rate) blocks_.Add(m.FRateLetter, rate);
+    if (m.Circle2Letter != no_letter) {
+        blocks_.WriteBlock();
+        blocks_.Add(m.Circle2Letter, m.Circle2Val);
+    }
+    AddCentreWords();
+    blocks_.WriteBlock();
+}
+
+void arc_writer::AddArcCodes(turning dir) {
+    const machine& m = job_.m;
+    if ((dir == clockwise) != blocks_.words.mirrored()) {
+        blocks_.Add(m.CwCode, m.CwVal);
+    } else {
+        blocks_.Add(m.ccwCode, m.ccwVal);
+    }
+    blocks_.Add(m.CircDirLetter, dir == clockwise ? m.CircDirValue1 : m.CircDirValue2);
+    AddCdcWords();
+}
+
+void arc_writer::AddCdcWords() {
+    if (!job_.m.CdcGiven || job_.Value[ref::SCLEAR] == 0) return;
+    blocks_.Add(job_.m.CDCCodes[0], job_.Value[ref::HCDC]);
+    blocks_.Add(job_.m.CDCCodes[1], job_.Value[ref::VCDC]);
+}
+
+void arc_writer::AddCentreWords() {
+    blocks_.Moved = true;
+    if (job_.second_set_active) return;  // it has no centre letters
+    const auto& codes = job_.m.CtrCodes;
+    const auto& Value = job_.Value;
+    if (codes[1] == no_letter) {
+        blocks_.Add(codes[0], Value[ref::ARCRAD]);
+        return;
+    }
+    blocks_.Add(codes[0], Value[ref::IVAL]);
+    blocks_.Add(codes[1], Value[ref::JVAL]);
+    blocks_.Add(codes[2], Value[ref::ARCRAD]);
+}
+
+}  // namespace quintor::post

@@ -1,0 +1,119 @@
+#include "post/motion/moves.h"
+
+#include <utility>
+
+namespace quintor::post {
+
+void move_writer::note_move(point to) {
+    positions_[job_.second_set_active] = to;
+    ++move_count_;
+}
+
+void move_writer::force_position() {
+    blocks.Force(ref::H);
+    blocks.Force(ref::V);
+}
+
+void move_writer::TC(point at) {
+    auto& Value = job_.Value;
+    auto& Last = job_.Last;
+    const bool first = sequences.FirstTool;
+    if (first) {
+        Value[ref::TOOL1] = Value[ref::TOOL];
+        job_.ui.trace("FirstTool!");
+        force_position();
+        sequences.DoSequence(seq::STARTCODE, at);
+    } else {
+        Last[ref::COOL] = 0;
+    }
+    job_.ui.trace("In TC Just before Force: LastH, V: ", Last[ref::H], Last[ref::V]);
+    force_position();
+    blocks.forget_g_code();
+    job_.ui.trace("In TC Just before DoSequence: H, V: ", Value[ref::H], Value[ref::V]);
+    sequences.DoSequence(first ? seq::FIRSTTOOLCHANGE : seq::TOOLCHANGE, at);
+    blocks.forget_g_code();
+    blocks.Force(ref::FRATE);
+    Last[ref::TOOL] = Value[ref::TOOL];
+}
+
+void move_writer::Rapid2(point to) {
+    const machine& m = job_.m;
+    if (m.HomeUsed)
+        job_.ui.ErrorBox(joined("There is no HOME command in the ", ProductName, " program!"));
+    note_move(to);
+    if (tool_change_due()) {
+        TC(to);
+        job_.ui.trace("In Rapid2; Did ToolChange in leiu of Rapid2. ");
+        return;
+    }
+    const std::size_t waiting = blocks.word_count();
+    blocks.AddV(to.v);
+    blocks.AddH(to.h);
+    if (!blocks.Moved) {
+        blocks.abandon_block(waiting);
+        return;
+    }
+    blocks.Add(m.RapidCode, m.RapidVal);
+    job_.ui.trace("Just added ", m.RapidCode, m.RapidVal, " (2)");
+    blocks.Add(m.RapidCode2, m.RapidVal2);
+    job_.ui.trace("Just added ", m.RapidCode2, m.RapidVal2, " (2)");
+    blocks.WriteBlock();
+}
+
+void move_writer::mount_tool() {
+    if (tool_change_due()) Rapid2(position());
+}
+
+void move_writer::Feed(point to, double d) {
+    const machine& m = job_.m;
+    mount_tool();
+    note_move(to);
+    if (blocks.SamePosition(to)) return;
+    if (m.has(seq::LINECODE)) {
+        sequences.DoSequence(seq::LINECODE, to, d);
+        return;
+    }
+    sequences.SetHVD(to, d);
+    const std::size_t waiting = blocks.word_count();
+    blocks.AddHV(to);
+    if (!blocks.Moved) {
+        blocks.abandon_block(waiting);
+        return;
+    }
+    blocks.Add(m.FeedMoveLetter, m.FeedMoveVal);
+    blocks.Add(m.FRateLetter, job_.Value[ref::FRATE]);
+    blocks.WriteBlock();
+}
+
+void move_writer::Plunge(point to, double d) {
+    mount_tool();
+    const double feed_rate = std::exchange(job_.Value[ref::FRATE], job_.plunge_rate());
+    Feed(to, d);
+    job_.Value[ref::FRATE] = feed_rate;
+}
+
+// A machine without the sequence still has to make the move.
+void move_writer::feed_by_sequence(int number, point to) {
+    if (!job_.m.has(number)) {
+        Feed(to);
+        return;
+    }
+    mount_tool();
+    note_move(to);
+    sequences.DoSequence(number, to);
+}
+
+void move_writer::infeed(point to) {
+    const bool on_the_right = job_.Value[ref::SIDE] == job_.m.DcompRight;
+    const double angle = NormAngle(Direction(position(), to) + (on_the_right ? -HalfPi : HalfPi));
+    const point target = PointOnCircle(to, angle, 1);
+    job_.ui.trace("Vector of surface: ", ToDegrees(angle));
+    job_.ui.trace("\"Target\" point: ", target.h, target.v);
+    job_.Value[ref::HVECTOR] = target.h - to.h;
+    job_.Value[ref::VVECTOR] = target.v - to.v;
+    feed_by_sequence(seq::INFEED, to);
+}
+
+void move_writer::outfeed(point to) { feed_by_sequence(seq::OUTFEED, to); }
+
+}  // namespace quintor::post

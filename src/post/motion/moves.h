@@ -1,0 +1,51 @@
+// Straight moves, the tool changes that hang on them, and where the tool is.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "post/output/sequences.h"
+
+namespace quintor::post {
+
+class move_writer {
+public:
+    move_writer(post_job& job, output_file& nc)
+        : blocks(job, nc), sequences(job, blocks), job_(job) {}
+
+    block_writer blocks;
+    sequence_writer sequences;
+
+    // Each letter set has a position of its own. The set changes with every block, so a move is
+    // noted before it is written.
+    point position() const { return positions_[job_.second_set_active]; }
+    void note_move(point to);
+    std::uint64_t move_count() const { return move_count_; }
+
+    // The tool change takes the place of the rapid when one is due.
+    void Rapid2(point to);
+
+    // Last of TOOL is the tool in the spindle.
+    bool tool_change_due() const { return job_.Value[ref::TOOL] != job_.Last[ref::TOOL]; }
+
+    // Before a cut that no rapid leads to: changes the tool where it stands, when that is due.
+    void mount_tool();
+
+    void Feed(point to, double d = 0);
+    void Plunge(point to, double d);
+
+    // The moves under cutter compensation, and the one that ends it.
+    void infeed(point to);
+    void outfeed(point to);
+
+private:
+    void TC(point at);
+    void force_position();
+    void feed_by_sequence(int number, point to);
+
+    post_job& job_;
+    std::array<point, 2> positions_{};
+    std::uint64_t move_count_ = 0;
+};
+
+}  // namespace quintor::post

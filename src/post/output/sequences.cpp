@@ -1,0 +1,103 @@
+#include "post/output/sequences.h"
+
+#include <cmath>
+#include <span>
+
+namespace quintor::post {
+namespace {
+
+bool is_setup(int number) {
+    return number == seq::CANCEL || (number >= seq::STARTCODE && number <= seq::ENDCODE) ||
+           number == seq::INDEX || number >= seq::SUBSTART;
+}
+
+}  // namespace
+
+void sequence_writer::SetHVD(point at, double d) {
+    job_.Value[ref::H] = at.h;
+    job_.Value[ref::V] = at.v;
+    job_.Value[ref::D] = d;
+}
+
+void sequence_writer::DoSequence(int number, point at, double d,
+                                 std::optional<point> further_hole) {
+    SetHVD(at, d);
+    if (seq::is_cycle(number)) {
+        DoCycle(number, further_hole);
+        return;
+    }
+    if (number == seq::ENDCODE) job_.SecondSetEnabled = job_.second_set_active = false;
+    write_lines(number);
+    if (number == seq::FIRSTTOOLCHANGE) FirstTool = false;
+}
+
+void sequence_writer::write_lines(int number) {
+    trace_sequence(number);
+    blocks_.motion_sequence = !is_setup(number);
+    const auto& body = job_.m.sequences[number].SeqBody;
+    for (const auto& line : body) {
+        if (number == seq::ENDCODE && &line == &body.back() && !job_.m.LastNumbered) {
+            job_.numbering.SeqEvery = 0;
+        }
+        if (number == seq::CCWCODE || number == seq::CWCODE) blocks_.Moved = true;
+        DoSeqLine(line);
+    }
+    blocks_.motion_sequence = true;
+}
+
+void sequence_writer::DoCycle(int number, std::optional<point> further_hole) {
+    if (!seq::is_cycle(number)) {
+        job_.ui.ErrorBox("Internal error - DoCycle not called with proper sequence!");
+    }
+    trace_sequence(number);
+    const machine& m = job_.m;
+    const sequence& cycle = m.sequences[number];
+    if (!further_hole || needs_restart()) {
+        if (further_hole && cycle.SeqCancel) write_lines(seq::CANCEL);
+        start_cycle(cycle);
+        return;
+    }
+
+    const auto per_hole = std::span(cycle.SeqBody).subspan(cycle.SeqSetup);
+    if (per_hole.empty() && cycle.SeqCancel) {
+        blocks_.AddHV(*further_hole);
+        blocks_.Add(m.DrillClearLetter, ref::VCLEAR, false);
+        blocks_.Add(m.DCode, ref::D, false);
+        blocks_.WriteBlock();
+        return;
+    }
+    for (const auto& line : per_hole.empty() ? std::span(cycle.SeqBody) : per_hole) DoSeqLine(line);
+}
+
+void sequence_writer::start_cycle(const sequence& cycle) {
+    blocks_.motion_sequence = false;
+    for (const auto& line : std::span(cycle.SeqBody).first(cycle.SeqSetup)) DoSeqLine(line);
+    blocks_.motion_sequence = true;
+    cycle_clearance_ = job_.Value[ref::VCLEAR];
+    cycle_depth_ = job_.Value[ref::DEPTH];
+}
+
+bool sequence_writer::needs_restart() const {
+    return job_.m.ZRestart && (Differs(job_.Value[ref::VCLEAR], cycle_clearance_) ||
+                               Differs(job_.Value[ref::DEPTH], cycle_depth_));
+}
+
+void sequence_writer::DoSeqLine(const std::vector<SeqWord>& line) {
+    for (const SeqWord& word : line) blocks_.Add(word.address, word.value, word.hard);
+    if (blocks_.word_count() > 0) {
+        blocks_.WriteBlock();
+    } else {
+        blocks_.abandon_block(0);
+    }
+}
+
+bool sequence_writer::Differs(double a, double b) const {
+    return std::abs(a - b) >= job_.m.Tolerance;
+}
+
+void sequence_writer::trace_sequence(int number) {
+    job_.ui.trace("Doing Sequence # ", number, "; ", job_.m.sequences[number].SeqCount(),
+                  " Lines.");
+}
+
+}  // namespace quintor::post
