@@ -1,0 +1,102 @@
+// Hole cycles and threading.
+#include "post/harness.h"
+
+namespace quintor::test {
+namespace {
+
+inc_record cycle(drill_cycle_kind kind, float peck = 0, float rate = 3) {
+    return {INC_DRILL_CYCLE, inc_drill_cycle{.cycle = kind,
+                                             .plunge_rate = rate,
+                                             .peck_increment = peck,
+                                             .bore_clearance = 0.5,
+                                             .plunge_clearance = 0.25}};
+}
+
+const inc_record drill = cycle(drill_cycle_kind::drill);
+const std::string held =
+    "CANCEL\nG<80>\nEND\nDRILL\nG<81> X<H> Z<DEPTH> R<VCLEAR> F<FRATE>\nEND CANCEL\n";
+const std::string first_hole = "G0 X5.5 Y1.|G81 X3. Z-2. R1.25 F3.|";
+
+std::string after_first_hole(const std::string& format, records more) {
+    more.insert(more.begin(), {drill, hole(5, 1, 1, -1)});
+    more.push_back(cycle_off());
+    return post(format, more).blocks;
+}
+
+TEST(Holes, SetupLinesComeOnceAndTheOthersForEachFurtherHole) {
+    const std::string format = "DRILL 2\nM<1>\nM<2> X<H>\nM<3> X<H>\nEND\n";
+    const std::string start = "G0 X5.5 Y1.|M1|X3. M2|G0 X5.5 Y2.|";
+    EXPECT_EQ(after_first_hole(format, {hole(5, 2, 1, -1)}), start + "X3. M3|");
+    EXPECT_EQ(after_first_hole(format, {hole(5, 2, 1, -2)}), start + "M1|X2. M2|");
+    EXPECT_EQ(after_first_hole(format + "ZRESTART? N\n", {hole(5, 2, 1, -2)}), start + "X2. M3|");
+}
+
+TEST(Holes, ACycleThatTheControlHoldsIsStartedAnewWhenItMust) {
+    EXPECT_EQ(after_first_hole(held, {hole(5, 2, 1, -1)}), first_hole + "X5. Y2.|G80|");
+    EXPECT_EQ(after_first_hole(held, {hole(5, 2, 1, -2)}),
+              first_hole + "G0 X5.5 Y2.|G80|G81 X2. Z-3. R1.25 F3.|G80|");
+    EXPECT_EQ(after_first_hole(held, {rapid(9, 9), hole(5, 1, 1, -1)}),
+              first_hole + "G0 X9. Y9.|G80|" + first_hole + "G80|");
+    EXPECT_EQ(after_first_hole(held + std::string(tool_changes), {tool(1), hole(5, 1, 1, -1)}),
+              first_hole + "G80|G0 X5.5 Y1. T1|G81 X3. Z-2. R1.25 F3.|G80|");
+}
+
+TEST(Holes, ACycleMayBeginWithARapid) {
+    EXPECT_EQ(post(held, {drill, rapid(9, 9), cycle_off()}).blocks, "G0 X9. Y9.|");
+    EXPECT_EQ(post(held, {drill, rapid(9, 9), hole(5, 1, 1, -1), cycle_off()}).blocks,
+              "G0 X9. Y9.|" + first_hole + "G80|");
+}
+
+TEST(Holes, LongHandPeckingDrillsEveryHole) {
+    const std::string format = "PECK\nNONE\nEND\nASKPECKCLEAR? Y\n";
+    EXPECT_EQ(
+        post(format, {cycle(drill_cycle_kind::peck, 0.4F), hole(0, 1, 0, -1), hole(0, 2, 0, -0.4F)},
+             ".1\n")
+            .blocks,
+        "G0 X0.5 Y1.|G1 X-0.4 F3.|G0 X0.5|G0 X-0.3|G1 X-0.8|G0 X0.5|G0 X-0.7|G1 X-1.|G0 X0.5|"
+        "G0 Y2.|G1 X-0.4|G0 X0.5|");
+    EXPECT_EQ(post(format, {feed(7), cycle(drill_cycle_kind::peck, 0, 0), hole(0, 0, 0, -1)}, "\n")
+                  .blocks,
+              "G0 X0.5|G1 X-1. F7.|G0 X0.5|");
+    expect_failure(post(format, {cycle(drill_cycle_kind::peck, 1e-20F), hole(0, 0, 0, -1)}, "\n"),
+                   "The peck increment is too small");
+}
+
+TEST(Holes, ABackBoreIsAGroove) {
+    EXPECT_EQ(post("GROOVE\nG<75> Y<V> R<SCLEAR>\nEND\n",
+                   {cycle(drill_cycle_kind::back_bore), hole(4, 2, 0, 1), cycle_off()})
+                  .blocks,
+              "G0 X4. Y2.5|G75 Y1. R2.5|");
+}
+
+TEST(Holes, NoneIsLeftOutInSilence) {
+    expect_failure(post(held, {drill, line(1, 1)}), "Cycle followed by >contour<.");
+    expect_failure(post(held, {drill}), "Cycle followed by ><.");
+    expect_failure(post(held, {cycle(drill_cycle_kind{7})}), "Unknown kind of drill cycle: 7.");
+    expect_failure(post(held, {hole(1, 1, 0, -1)}), "A hole is not inside a drill cycle.");
+    EXPECT_THAT(post(held, {cycle(drill_cycle_kind::tap), hole(1, 1, 0, -1)}).err,
+                HasSubstr("no TAP sequence"));
+}
+
+TEST(Threads, OutsideAndInside) {
+    const std::string format =
+        "AUTOTHREAD\nG<76> X<H> Y<V> Z<DEPTH> I<TAPER> J<PECK1> R<VBITE> F<FRATE> "
+        "S<TPARAMS>\nEND\n";
+    const auto thread = [](std::int16_t side) {
+        return inc_record{INC_THREAD, inc_thread{side, 0.25F, 0.02F, 0.01F, 0.05F, 60, 4, 1}};
+    };
+    const auto cut = [&](std::int16_t side) {
+        return post(format, {rapid(9, 9, 1), thread(side), line(1, 2), line(-3, 2.5), cycle_off()})
+            .blocks;
+    };
+    const std::string rest = " Z0.25 I0.5 J0.02 R0.01 F0.05 S41060|";
+    EXPECT_EQ(cut(1), "G0 X9. Y9.|G0 X1. Y2.6|G76 X-3. Y2.25" + rest + "G0 X1. Y2.6|");
+    EXPECT_EQ(cut(0), "G0 X9. Y9.|G0 X1. Y1.9|G76 X-3. Y2.75" + rest + "G0 X1. Y1.9|");
+    expect_failure(post("", {thread(1), line(1, 2), line(3, 2)}),
+                   "An AUTOTHREAD sequence must be defined for threading.");
+    expect_failure(post(format, {thread(1), line(1, 2), move(INC_PLUNGE, 3, 2)}),
+                   "THREAD record not followed by movement in INC file!");
+}
+
+}  // namespace
+}  // namespace quintor::test

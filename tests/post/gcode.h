@@ -1,0 +1,29 @@
+// A small G-code reader that works as a control does: it knows only the written numbers.
+#pragma once
+
+#include <complex>
+#include <string_view>
+#include <vector>
+
+namespace quintor::test {
+
+using xy = std::complex<double>;
+
+struct segment {
+    int code = 0;  // 0 rapid, 1 line, 2 clockwise, 3 counter-clockwise
+    xy start;
+    xy end;
+    xy centre;
+
+    bool is_arc() const { return code >= 2; }
+    double sweep() const;  // signed; a whole turn when the ends are equal
+    double length() const;
+    xy at(double fraction) const;
+    double distance_to(xy p) const;
+};
+
+// G0 to G3, G90 and G91, with X, Y and either I and J or R. The tool starts at the origin. What a
+// control would refuse fails the test.
+std::vector<segment> read_gcode(std::string_view program, bool incremental_centres);
+
+}  // namespace quintor::test

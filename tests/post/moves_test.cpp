@@ -1,0 +1,138 @@
+// Tool changes, straight moves, compensation and arcs.
+#include "post/harness.h"
+
+namespace quintor::test {
+namespace {
+
+const std::string changes(tool_changes);
+
+TEST(ToolChange, TakesThePlaceOfTheRapidAndRenewsEveryWord) {
+    EXPECT_EQ(post(changes + "MODALGS 0 1\nSTARTCODE\nM<99>\nEND\n",
+                   {feed(5), tool(1), rapid(1, 1), line(2, 1), tool(2), rapid(2, 1), line(3, 1),
+                    tool(2), rapid(4, 1)})
+                  .blocks,
+              "M99|G0 X1. Y1. T1|G1 X2. F5.|G0 X2. Y1. T2 M6|G1 X3. F5.|G0 X4.|");
+}
+
+TEST(ToolChange, IsNeverLostOrLate) {
+    const std::string first = "G0 X1. Y1. T1|";
+    const std::string second = "G0 X1. Y1. T2 M6|";
+    const std::vector<std::pair<records, std::string>> cases = {
+        {{tool(2), tool(2), rapid(1, 1)}, second},
+        {{tool(3), tool(1), rapid(1, 1)}, ""},
+        {{tool(2), line(2, 1)}, second + "G1 X2.|"},
+        {{tool(2), move(INC_COMP_LEFT, 2, 1)}, second + "G1 X2.|"},
+        {{tool(2), arc(INC_ARC_CW, 2, 1, 2, 2)}, second + "G2 X2. Y2. I1. J0|"},
+    };
+    for (auto [path, blocks] : cases) {
+        path.insert(path.begin(), {tool(1), rapid(1, 1)});
+        EXPECT_EQ(post(changes, path).blocks, first + blocks);
+    }
+}
+
+TEST(ToolChange, References) {
+    const std::string codes =
+        "SPINDLE 3 4 5\nCOOLANT 8 9 7\nFEEDTYPE 95 94\nSPEEDTYPE 97 96\nTOOLS 8\n1STTOOLCHANGE\n"
+        "END\nTOOLCHANGE\nG<FEEDTYPE> G<SPEEDTYPE> S<SPEED> M<DIRECT> M<COOL>\n"
+        "N<LASTTOOL> T<TOOL> X<LASTH> Z<STYLE> R<TOOLDIAM>\nEND\n";
+    const inc_record insert{INC_LATHE_CUTTER,
+                            inc_lathe_cutter{.width = 0.25, .orientation = 3, .turret = 1}};
+    const auto second_change = [&](records between) {
+        between.insert(between.begin(), {tool(6), rapid(0, 0), rapid(7, 0)});
+        between.push_back(rapid(1, 1));
+        return post(codes, between).blocks.substr(std::string_view("G0 X7. Y0|").size());
+    };
+    const inc_record turning =
+        tool(2, {.spindle_speed = -300, .coolant = coolant_kind::mist, .units_flags = 3});
+    const std::string turning_blocks = "G95 G96 S300 M4 M7|N6 X7. Z19. R0.5 T4|";
+    EXPECT_EQ(second_change({turning, insert, feed(1)}), turning_blocks);
+    EXPECT_EQ(second_change({insert, turning}), turning_blocks);
+    EXPECT_EQ(second_change({tool(7), feed(1)}), "G94 G97 S0 M5 M9|N6 X7. Z0 R0 T1|");
+}
+
+TEST(Lathe, DiametersAndTheSecondTurret) {
+    const inc_record second_turret{INC_LATHE_CUTTER, inc_lathe_cutter{.turret = 2}};
+    const records path{second_turret, tool(1), rapid(1, 1), arc(INC_ARC_CCW, 0, 1, 0, 2)};
+    const std::string lathe =
+        "1STTOOLCHANGE\nT<TOOL> X<H> Y<V>\nEND\nBYDIAMETER? Y\nCIRCDIR M 2 3\n";
+    EXPECT_EQ(post(lathe + "HCODE2 X\nVCODE2 Y\nREVTURRET2? Y\n", path).blocks,
+              "X1. Y-2. T1|G2 X0 Y-4. I-1. J0 M3|");
+    EXPECT_EQ(post(lathe + "VCODE2 Y\n", {second_turret, tool(1), rapid(1, 1), rapid(2, 1)}).blocks,
+              "Y2. T1|");
+}
+
+TEST(Plunge, HasItsOwnRateOrTheFeedRate) {
+    const auto plunge = [](double x) { return move(INC_PLUNGE, x, 0); };
+    EXPECT_EQ(post("", {feed(9),
+                        plunge(1),
+                        {INC_PLUNGE_RATE, 2.0F},
+                        plunge(2),
+                        line(3, 0),
+                        {INC_PLUNGE_RATE, 0.0F},
+                        plunge(4)})
+                  .blocks,
+              "G1 X1. F9.|G1 X2. F2.|G1 X3. F9.|G1 X4.|");
+}
+
+TEST(Compensation, InfeedAndOutfeed) {
+    const std::string sequences =
+        "INFEED\nG<SIDE> T<DCOMP> X<H> Y<V> I<HVECTOR> J<VVECTOR>\nEND\nOUTFEED\nG<40> X<H>\nEND\n";
+    const auto entry = [&](std::int16_t offset, inc_code side) {
+        return post(sequences, {tool(0, {.dia_offset = offset}), rapid(1, 1), move(side, 4, 5),
+                                move(INC_COMP_CANCEL, 6, 5)})
+            .blocks;
+    };
+    EXPECT_EQ(entry(3, INC_COMP_LEFT), "G0 X1. Y1.|G41 X4. Y5. I-0.8 J0.6 T3|G40 X6.|");
+    EXPECT_EQ(entry(3, INC_COMP_RIGHT), "G0 X1. Y1.|G42 X4. Y5. I0.8 J-0.6 T3|G40 X6.|");
+    EXPECT_EQ(entry(0, INC_COMP_RIGHT), "G0 X1. Y1.|X4. Y5. I0.8 J-0.6|G40 X6.|");
+}
+
+// The arc ends at (0, 1), heading for -X; the right side is outside.
+TEST(Compensation, VectorAtTheEndOfAnArc) {
+    const auto vector_before = [](const inc_record& next) {
+        return post("P ->1.3\nQ ->1.3\nCDC P Q\n",
+                    {move(INC_COMP_RIGHT, 1, 0), arc(INC_ARC_CCW, 0, 0, 0, 1), next})
+            .blocks;
+    };
+    EXPECT_EQ(vector_before(line(-1, 1)), "G1 X1.|G3 X0 Y1. I-1. J0 P0.000 Q1.000|G1 X-1.|");
+    EXPECT_THAT(vector_before(line(0, 0)), HasSubstr("P-1.000 Q1.000|"));
+    EXPECT_THAT(vector_before(arc(INC_ARC_CW, 0, 2, -1, 2)), HasSubstr("J0 P0.000 Q1.000|G2"));
+}
+
+TEST(Arcs, Styles) {
+    const inc_record quarter = arc(INC_ARC_CCW, 1, 1, 1, 3);
+    const inc_record circle = arc(INC_ARC_CW, 1, 1, 3, 1);
+    const std::vector<std::tuple<std::string, inc_record, std::string>> cases = {
+        {"", quarter, "G3 X1. Y3. I-2. J0 F5.|"},
+        {"", circle, "G2 I-2. J0 F5.|"},
+        {"", arc(INC_ARC_CCW, 1, 1, 3, 1.00002), ""},
+        {"", arc(INC_ARC_CW, 1, 1, 3, 1.00002), "G2 I-2. J0 F5.|"},
+        {"", arc(INC_ARC_CCW, -997, 1, 3, 1.01), "G3 Y1.01 I-1000. J0 F5.|"},
+        {"CTRINCREMENTAL? N\nCTRCODE I J R\n", quarter, "G3 X1. Y3. I1. J1. R2. F5.|"},
+        {"CTRCODE R\n", arc(INC_ARC_CCW, 1, 1, -1, 1), "G3 X-1. R2. F5.|"},
+        {"CTRCODE R\n", arc(INC_ARC_CW, 1, 1, 1, 3),
+         "G2 X1. Y-1. R2. F5.|G2 X-1. Y1. R2.|G2 X1. Y3. R2.|"},
+        {"2NDCIRCLECODE G<75>\n", circle, "G2 F5.|G75 I-2. J0|"},
+        {"MINRAD 2.5\n", quarter, "G1 X1. Y3. F5.|"},
+        {"MAXRAD 1 0.2\n", quarter, "G1 X2.4142 Y2.4142 F5.|G1 X1. Y3.|"},
+        {"BYQUADRANTS? Y\n", arc(INC_ARC_CCW, 0, -3, -5, -3),
+         "G3 X0 Y2. I-3. J-4. F5.|G3 X-5. Y-3. I0 J-5.|"},
+        {"CWCODE\nX<HCTR> I<STARTANG> J<ENDANG> R<SWEEP> F<FRATE>\nEND\n",
+         arc(INC_ARC_CW, 1, 1, 1, 3), "X1. I0 J90. R-270. F5.|"},
+    };
+    for (const auto& [lines, record, blocks] : cases) {
+        EXPECT_EQ(post(lines, {feed(5), rapid(3, 1), record}).blocks, "G0 X3. Y1.|" + blocks)
+            << lines;
+    }
+}
+
+TEST(Arcs, TheCodeGivesTheSenseAndATiltedPlaneIsRefused) {
+    inc_record record = arc(INC_ARC_CW, 1, 0, 1, 1);
+    record.as<inc_arc>().normal = {0, 0, -1};
+    EXPECT_EQ(post("", {record}).blocks, "G2 X1. Y1. I1. J0|");
+    record.as<inc_arc>().normal = {0, 1, 0};
+    expect_failure(post("", {record}), "An arc outside the XY plane");
+}
+
+}  // namespace
+}  // namespace quintor::test
