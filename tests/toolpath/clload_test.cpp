@@ -78,6 +78,8 @@ TEST_F(clload, moves) {
           {INC_COMP_RIGHT, vec3f{4, 2, 3}},
           {INC_COMP_CANCEL, vec3f{4, 2, 3}},
           line(5, 2, 3)}},
+        {"FROM/7,8,9\nGOTO/1,2,3\nGOHOME\nCUTCOM/OFF",
+         {line(1, 2, 3), rapid(7, 8, 9), {INC_COMP_CANCEL, vec3f{7, 8, 9}}}},
         {"CIRCLE/1,0,0,0,0,-1,5\nGOTO/6,0,0\nGOTO/7",
          {{INC_ARC_CW, inc_arc{{1, 0, 0}, {0, 0, 1}, {6, 0, 0}, 5}}, line(7, 0, 0)}},
         {"MODE/CIRCUL\nCIRCLE/0,0,0,0,-1,0,5\nMOVE/0,0,5",

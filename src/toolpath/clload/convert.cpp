@@ -114,7 +114,7 @@ private:
 
     void cutcom() {
         if (statement_.has("OFF")) {
-            if (has_moved_) write({INC_COMP_CANCEL, position_.point});
+            if (last_target_) write({INC_COMP_CANCEL, *last_target_});
             comp_state_.reset();
         } else {
             comp_state_ = statement_.has("LEFT") ? INC_COMP_LEFT : INC_COMP_RIGHT;
@@ -213,7 +213,6 @@ private:
         const vec3f lift = vec3f_scale(clear_vector_, clear_distance_);
         position_.point = vec3f_add(position_.point, lift);
         clear_vector_ = vec3f_normalize(lift).value_or(lift);
-        has_moved_ = true;
         write_rapid(position_);
     }
 
@@ -234,7 +233,8 @@ private:
         statement_.join_continuation();
         if (const auto parsed = parse_thread(statement_, con_)) write({INC_THREAD, *parsed});
         write({INC_LINEAR, statement_.apt_vector(1)});
-        write({INC_LINEAR, statement_.apt_vector(4)});
+        last_target_ = statement_.apt_vector(4);
+        write({INC_LINEAR, *last_target_});
         write({INC_END_OF_ROW, std::monostate{}});
         write({INC_CYCLE_OFF, std::monostate{}});
     }
@@ -279,7 +279,6 @@ private:
             position_.point = transformed(values.point, apply_as::point);
             if (multax_) position_.axis = axis;
         }
-        has_moved_ = true;
     }
 
     void end_arc() {
@@ -291,11 +290,12 @@ private:
         if (clockwise) arc.normal = vec3f_scale(arc.normal, -1);
         write({clockwise ? INC_ARC_CW : INC_ARC_CCW, arc});
         circle_pending_ = false;
-        has_moved_ = true;
+        last_target_ = arc.end;
     }
 
     // The hole or the straight move that ends at the position.
     void write_arrival() {
+        last_target_ = position_.point;
         if (cycle_open_) {
             if (!multax_) return write({INC_HOLE, inc_hole{position_.point, fedto_level_}});
             return write({INC_HOLE5, inc_hole5{position_.point, fedto_level_, position_.axis}});
@@ -314,6 +314,7 @@ private:
     }
 
     void write_rapid(const inc_point5& to) {
+        last_target_ = to.point;
         write(multax_ ? inc_record{INC_RAPID5, to} : inc_record{INC_RAPID, to.point});
     }
 
@@ -334,7 +335,6 @@ private:
     std::optional<affine_matrix> mcs_;
     std::optional<inc_code> comp_state_;  // the code of the feed moves while compensation is on
     bool multax_ = false;
-    bool has_moved_ = false;
     bool rapid_pending_ = false;
     bool circle_pending_ = false;
     bool cycle_open_ = false;
@@ -344,6 +344,7 @@ private:
 
     // In the coordinates of the toolpath.
     inc_point5 position_;
+    std::optional<vec3f> last_target_;  // unlike the position, it follows GOHOME, GOPARK and THREAD
     inc_arc arc_;
     inc_point5 from_;
     std::optional<inc_point5> home_;

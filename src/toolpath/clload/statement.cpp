@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/fatal.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 
@@ -54,9 +53,7 @@ std::optional<float> apt_statement::next_apt_number(std::size_t& cursor) {
             continue_at(cursor);
         } else if (number_begins_at(cursor)) {
             std::string_view rest = text().substr(cursor);
-            const auto real = scan_real(rest);
-            const auto number = real ? fit<float>(*real) : std::nullopt;
-            if (!number) refuse_number();
+            const auto number = static_cast<float>(line_.take_real(rest));
             cursor = text_.size() - rest.size();
             return number;
         } else {
@@ -99,16 +96,10 @@ std::optional<float> apt_statement::apt_word_value(std::string_view word, int n)
     return apt_number(n, *at);
 }
 
-std::int16_t apt_statement::whole(float value) const {
-    const auto field = fit<std::int16_t>(value);
-    if (!field) refuse_number();
-    return *field;
-}
-
 bool apt_statement::append_line() {
     const auto line = input_.read_line();
     if (!line) return false;
-    ++line_number_;
+    ++line_.number;
     text_ += up_to_nul(line->substr(0, std::min(line->find('\r'), max_length - text_.size())));
     return true;
 }
@@ -117,11 +108,6 @@ void apt_statement::continue_at(std::size_t dollar) {
     text_.resize(dollar);
     append_line();
     drop_remark();
-}
-
-void apt_statement::refuse_number() const {
-    fatal("Error in %s, line %s: a number is out of range\n", input_.name().c_str(),
-          std::to_string(line_number_).c_str());
 }
 
 }  // namespace quintor

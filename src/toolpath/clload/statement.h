@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/streams.h"
+#include "toolpath/format/source_line.h"
 #include "util/vec3.h"
 
 namespace quintor {
@@ -29,7 +30,7 @@ class apt_statement {
 public:
     static constexpr std::size_t max_length = 509;
 
-    explicit apt_statement(input_file& input) : input_(input) {}
+    explicit apt_statement(input_file& input) : input_(input), line_{input.name()} {}
 
     // Goes on to the next line. At the end of the input the text is empty.
     bool read_next();
@@ -59,16 +60,15 @@ public:
     std::optional<float> apt_word_value(std::string_view word, int n = 1);
 
     // The whole part of a value of this statement, for a 16-bit field.
-    std::int16_t whole(float value) const;
+    std::int16_t whole(float value) const { return line_.whole(value); }
 
 private:
     bool append_line();
     void continue_at(std::size_t dollar);
-    [[noreturn]] void refuse_number() const;
 
     input_file& input_;
     std::string text_;
-    std::uint64_t line_number_ = 0;
+    source_line line_;
 };
 
 }  // namespace quintor

@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "toolpath/format/source_line.h"
+
 namespace quintor {
 
 // A number that is too large for its field ends the run.
 class nc_block {
 public:
-    explicit nc_block(std::string file_name) : file_name_(std::move(file_name)) {}
+    explicit nc_block(std::string file_name) : line_{std::move(file_name)} {}
 
     // Becomes the next line of the file.
     void assign(std::string_view line);
@@ -24,14 +26,11 @@ public:
     std::optional<double> value(char letter) const;
 
     // The whole part of a value, for a 16-bit field.
-    std::int16_t whole(double value) const;
+    std::int16_t whole(double value) const { return line_.whole(value); }
 
 private:
-    [[noreturn]] void refuse_number() const;
-
-    std::string file_name_;
+    source_line line_;
     std::string text_;
-    std::uint64_t line_number_ = 0;
 };
 
 }  // namespace quintor

@@ -100,6 +100,7 @@ private:
 bool convert_nc_program(input_file& input, output_file& output, const ncload_options& options,
                         console& con) {
     write_start_records(output);
+    const source_line first_line{input.name(), 1};
     nc_block block(input.name());
     nc_tool_changes tools(output, con, options.lathe);
     nc_motion motion(output, options, con);
@@ -109,7 +110,7 @@ bool convert_nc_program(input_file& input, output_file& output, const ncload_opt
         block.assign(*line);
         if (block.contains("(") || block.contains(")")) continue;
         if (const auto tool = block.value('T')) {
-            tools.start_tool_change(block, *tool, *program_number);
+            tools.start_tool_change(block.whole(*tool), first_line.whole(*program_number));
         }
         tools.scan_tool_words(block);
         motion.convert(block);

@@ -40,11 +40,10 @@ inc_record ask_lathe_cutter(console& con) {
 
 }  // namespace
 
-void nc_tool_changes::start_tool_change(const nc_block& block, double tool_number,
-                                        double program_number) {
+void nc_tool_changes::start_tool_change(std::int16_t tool_number, std::int16_t program_number) {
     con_.print("\n\n\n\n TOOL CHANGE:\n\n");
-    change_ = {.program_number = block.whole(program_number),
-               .tool_number = block.whole(tool_number),
+    change_ = {.program_number = program_number,
+               .tool_number = tool_number,
                .spindle_speed = change_.spindle_speed};
     con_.print("Input information about tool no. %d :\n", change_.tool_number);
     write_inc_record(output_, lathe_ ? ask_lathe_cutter(con_) : ask_mill_cutter(con_));

@@ -17,7 +17,7 @@ public:
     nc_tool_changes(output_file& output, console& con, bool lathe)
         : output_(output), con_(con), lathe_(lathe) {}
 
-    void start_tool_change(const nc_block& block, double tool_number, double program_number);
+    void start_tool_change(std::int16_t tool_number, std::int16_t program_number);
 
     // Takes the words of a block, until the tool change has had as many as it has fields.
     void scan_tool_words(const nc_block& block);
