@@ -9,6 +9,7 @@
 namespace quintor::iges {
 namespace {
 
+constexpr int perspective_form = 1;  // has other parameters, and no counterpart in a design file
 constexpr int clipping_planes = 6;
 constexpr int view_number_offset = 10;  // keeps clear of the standard views
 constexpr int highest_view_number = 9999;
@@ -40,6 +41,7 @@ view_record make_view(const de_matrix& m, double scale) {
 }  // namespace
 
 bool translate_view(translation& t, const entity& e, result_list& list) {
+    if (e.de.form == perspective_form) return false;
     const auto m = compose_de_matrix(t, e);
     if (!m || !t.params.begin(e.de)) return false;
     const int number = t.params.read_int_param();
