@@ -40,6 +40,10 @@ iges_file::iges_file(const file& source, guarded_heap& heap, console& con)
               counts_.directory, counts_.parameter);
 }
 
+std::int64_t iges_file::records_behind(section letter, int number) const {
+    return terminate_offset_ / record_length_ - records_before(letter) - number;
+}
+
 std::string_view iges_file::section_record(section letter, int number) {
     asked_ = {static_cast<char>(letter), number};
     const bool in_directory = letter == section::directory;
@@ -110,8 +114,8 @@ void iges_file::read_terminate_record() {
     } while (tail[at] != 'T' || tail[at - letter_column] != 'S');
 
     asked_ = {static_cast<char>(section::terminate), 1};
-    const std::string_view record =
-        checked_record(parameter_window_, start + static_cast<std::int64_t>(at - letter_column));
+    terminate_offset_ = start + static_cast<std::int64_t>(at - letter_column);
+    const std::string_view record = checked_record(parameter_window_, terminate_offset_);
     const auto count = [record](std::size_t field) {
         return field_value(record.substr(field * count_columns + 1, count_columns - 1));
     };

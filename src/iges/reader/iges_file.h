@@ -44,6 +44,9 @@ public:
 
     const section_counts& counts() const { return counts_; }
 
+    // How many records lie between this one and the Terminate record, whatever that one claims.
+    std::int64_t records_behind(section letter, int number) const;
+
     // The 80 columns of a section's record, counted from 1. It must say of itself that it is that
     // record, except in the Global section, where nothing is an error. The view lasts until the
     // next record is read; those of the Directory section and the others leave each other alone.
@@ -75,6 +78,7 @@ private:
     window directory_window_;
     window parameter_window_;
     int record_length_ = 0;  // with the line end
+    std::int64_t terminate_offset_ = 0;
     section_counts counts_;
     place asked_;
     place last_read_;

@@ -76,7 +76,7 @@ void param_reader::skip_counted_ints() {
 
 bool param_reader::can_hold(std::int64_t parameters) const {
     // Each parameter takes a column at least, for its delimiter.
-    const std::int64_t records = std::max(source_.counts().parameter - next_record_ + 2, 1);
+    const std::int64_t records = 1 + source_.records_behind(section_, next_record_ - 1);
     return parameters >= 0 && parameters <= records * static_cast<std::int64_t>(parameter_columns);
 }
 

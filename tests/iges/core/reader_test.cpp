@@ -102,6 +102,13 @@ TEST(Reader, ScansEveryFormOfParameter) {
     EXPECT_EQ(only_point(load_iges(model)), (vec3{2, 3, 4}));
 }
 
+TEST(Reader, TheCountOfParameterRecordsIsNotReliedOn) {
+    iges_model model;
+    model.add(106, params(2, 40, std::vector(120, 1)), {.form = 12});
+    const loaded run = load_iges(replaced(model.text(), "D      2P      4", "D      2P      0"));
+    EXPECT_THAT(run.counted(106, 12), Pair(1, 0));
+}
+
 TEST(Reader, ParametersOfAnotherTypeDiscardTheEntity) {
     const loaded run = load_iges(one_point("110,1,2,3;"));
     EXPECT_EQ(run.status, 0);
