@@ -1,7 +1,8 @@
 #include "iges/reader/global_section.h"
 
+#include <algorithm>
+
 #include "dsn/format/items.h"
-#include "platform/text.h"
 
 namespace quintor::iges {
 namespace {
@@ -17,6 +18,18 @@ std::string short_date(std::string date) {
     }
     date.resize(6, ' ');
     return date.substr(2, 2) + "/" + date.substr(4, 2) + "/" + date.substr(0, 2);
+}
+
+// A miscounted string shifts the fields behind it, and the scale would then be whatever number came
+// to stand in its place. So it is believed only where it and the unit flag are plain numbers.
+void read_scale_and_unit(param_reader& params, global_section& global, console& con) {
+    const double scale = params.read_real_param();
+    const bool scale_is_number = !params.param_malformed();
+    const int unit = params.read_int_param();
+    if (scale_is_number && !params.param_malformed() && scale >= zero_tol) global.scale = scale;
+    global.in_millimetres = unit == unit_millimetres;
+    con.print("Scale %f, Units %s, Unit code %d, ", global.scale,
+              params.read_string_param().c_str(), unit);
 }
 
 }  // namespace
@@ -48,12 +61,7 @@ global_section read_global_section(param_reader& params, console& con) {
     }
     con.print("Receiving System:%s\n", params.read_string_param().c_str());
 
-    const double scale = params.read_real_param();
-    if (scale >= zero_tol) global.scale = scale;
-    const int unit = params.read_int_param();
-    global.in_millimetres = unit == unit_millimetres;
-    con.print("Scale %f, Units %s, Unit code %d, ", global.scale,
-              params.read_string_param().c_str(), unit);
+    read_scale_and_unit(params, global, con);
 
     params.read_int_param();   // the number of line weights
     params.read_real_param();  // the width of the heaviest

@@ -16,12 +16,17 @@ constexpr std::size_t longest_string = 255;
 void param_reader::begin_global() {
     seek(section::global, 1);
 
-    // Each delimiter is in force at once: the first already closes its own field.
+    // Each delimiter is in force at once: the first already closes its own field. Some senders
+    // close these two fields with a comma all the same.
     for (char* delimiter : {&parameter_delimiter_, &record_delimiter_}) {
         if (!begin_field()) continue;
         const std::string text = read_hollerith();
         if (!text.empty()) *delimiter = text.front();
-        end_field();
+        if (skip_blanks() && rest_.front() == ',' && record_delimiter_ != ',') {
+            rest_.remove_prefix(1);
+        } else {
+            end_field();
+        }
     }
 }
 
@@ -111,6 +116,7 @@ bool param_reader::skip_blanks() {
 // True when a value follows; an empty field is passed.
 bool param_reader::begin_field() {
     defaulted_ = true;
+    malformed_ = false;
     if (at_record_end_ || !skip_blanks()) return false;
     defaulted_ = is_delimiter(rest_.front());
     if (defaulted_) end_field();
@@ -158,6 +164,7 @@ std::string param_reader::read_hollerith() {
 
 void param_reader::malformed(std::string_view message) {
     if (section_ != section::global) source_.fatal_parse_error(message);
+    malformed_ = true;
 }
 
 }  // namespace quintor::iges

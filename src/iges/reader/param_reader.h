@@ -43,8 +43,9 @@ public:
     // Passes a count and that many integers.
     void skip_counted_ints();
 
-    // Of the parameter read last: it was empty; it was the entity's last.
+    // Of the parameter read last: it was empty; it was malformed; it was the entity's last.
     bool param_defaulted() const { return defaulted_; }
+    bool param_malformed() const { return malformed_; }
     bool at_record_end() const { return at_record_end_; }
 
     // Whether a count of parameters can be believed: it is not negative, and the rest of the file
@@ -77,6 +78,7 @@ private:
     char record_delimiter_ = ';';
     bool at_record_end_ = false;
     bool defaulted_ = false;
+    bool malformed_ = false;
     bool overflowed_ = false;
 };
 

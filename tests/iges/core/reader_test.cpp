@@ -71,6 +71,16 @@ TEST(Reader, NothingInTheGlobalSectionIsAnError) {
     }
 }
 
+TEST(Reader, AMiscountedGlobalStringDoesNotScaleTheModel) {
+    // In the place of the scale then stands the unit flag 2, the string 4HMill, or the 15 before
+    // it.
+    for (const char* name : {"5HPart", "1HPart,1", "1HPart,1,2"}) {
+        iges_model model = one_point();
+        model.global = replaced(global_parameters(1, 2), "4HPart", name);
+        EXPECT_EQ(only_point(load_iges(model)), (vec3{1, 2, 3})) << name;
+    }
+}
+
 TEST(Reader, WarnsOfAMissingStartSection) {
     iges_model model = one_point();
     model.start.clear();
@@ -90,8 +100,10 @@ TEST(Reader, ScansEveryFormOfParameter) {
     }
 
     iges_model model = one_point("116;1;2#3");
-    model.global = "1H;;1H##";
-    EXPECT_EQ(only_point(load_iges(model)), (vec3{1, 2, 0}));
+    for (const char* global : {"1H;;1H##", "1H;,1H#,4HPart#"}) {
+        model.global = global;
+        EXPECT_EQ(only_point(load_iges(model)), (vec3{1, 2, 0})) << global;
+    }
 
     // A string may hold the delimiters, and run over the end of a record.
     model = {};
