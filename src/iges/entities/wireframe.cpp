@@ -101,7 +101,7 @@ bool translate_copious_data(translation& t, const entity& e, result_list& list) 
         common_z = interpretation == pairs_at_common_z ? t.params.read_real_param() : 0;
     }
 
-    write_entity_header(t, e.de, e.attr);
+    // All of its Polylines or none.
     const db_link end = list.store->store_get_end();
     if (write_polylines(t, e, list, *m, count, common_z)) return true;
     list.store->store_set_end(end);
