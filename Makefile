@@ -2,7 +2,7 @@
 
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
-SOURCES = $(shell find src tests -name '*.cpp' -o -name '*.h')
+SOURCES = $(shell find src tests fuzz -name '*.cpp' -o -name '*.h')
 
 # $(call configure,preset,options) and $(call check,preset)
 configure = cmake --preset $(1) --log-level=WARNING -DQUINTOR_WERROR=$(WERROR) $(2)
@@ -13,7 +13,7 @@ define check
 	ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --no-tests=error --progress
 endef
 
-.PHONY: all test sanitize lint format clean
+.PHONY: all test sanitize fuzz lint format clean
 
 all:
 	scripts/install-packages build
@@ -25,6 +25,13 @@ test:
 
 sanitize:
 	$(call check,sanitize)
+
+# Every reader for FUZZ_SECONDS (600), or some: make fuzz FUZZ_READERS="igesload quintor.set"
+fuzz:
+	scripts/install-packages build fuzz
+	$(call configure,fuzz)
+	cmake --build build/fuzz -j $(JOBS)
+	JOBS=$(JOBS) fuzz/run $(FUZZ_READERS)
 
 # TIDY narrows clang-tidy to some folders: make lint TIDY=src/dsn
 TIDY ?= src
