@@ -22,8 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// No input of a few kilobytes has a right to more.
-constexpr rlim_t largest_output = 32 << 20;
+// Where the input sets the amount, the disk is full early.
 constexpr rlim_t largest_asked_output = 1 << 20;
 
 // libFuzzer's entry points and a signal handler can reach only what is global.
@@ -116,10 +115,8 @@ void choose_reader(const arguments& args) {
         if (word == "--list") list_readers();
         if (word.starts_with("--reader=")) name = word.substr(word.find('=') + 1);
     }
-    for (const reader& row : readers()) {
-        if (row.name == name && row.program() == fuzzed_program) chosen = &row;
-    }
-    if (chosen != nullptr) return;
+    chosen = find_reader(name);
+    if (chosen != nullptr && chosen->program() == fuzzed_program) return;
     std::fprintf(stderr, "%s has no reader %s\n", fuzzed_program, name.c_str());
     std::exit(exit_failure);
 }

@@ -8,6 +8,9 @@
 
 namespace quintor::fuzz {
 
+// No input of a few kilobytes has a right to more.
+inline constexpr std::uint64_t largest_output = 32 << 20;
+
 struct finished_run {
     std::string_view input;
     int status;

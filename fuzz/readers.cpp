@@ -1,10 +1,16 @@
 #include "fuzz/readers.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/paths.h"
 #include "platform/text.h"
 
 namespace quintor::fuzz {
 namespace {
+
+// make-samples fills it when the project is built.
+const std::filesystem::path samples_folder = SAMPLES_DIR;
 
 const std::string libraries = "quintor.tol quintor.mat";
 
@@ -146,15 +152,18 @@ const std::vector<reader>& readers() {
     return table;
 }
 
-std::filesystem::path samples_folder() { return SAMPLES_DIR; }
+const reader* find_reader(std::string_view name) {
+    const auto row = std::ranges::find(readers(), name, &reader::name);
+    return row == readers().end() ? nullptr : &*row;
+}
 
 std::vector<std::string> seed_files(const reader& row) {
-    return matching_files((samples_folder() / row.seeds).string());
+    return matching_files((samples_folder / row.seeds).string());
 }
 
 void copy_needed_samples(const reader& row) {
     for (std::string_view rest = row.needs; !rest.empty();) {
-        const std::filesystem::path sample = samples_folder() / take_word(rest);
+        const std::filesystem::path sample = samples_folder / take_word(rest);
         std::filesystem::copy_file(sample, sample.filename());
     }
 }

@@ -37,9 +37,8 @@ struct reader {
 };
 
 const std::vector<reader>& readers();
+const reader* find_reader(std::string_view name);
 
-// The folder that make-samples filled when the project was built.
-std::filesystem::path samples_folder();
 std::vector<std::string> seed_files(const reader& row);
 
 // Copies what the reader needs into the current directory.

@@ -92,6 +92,7 @@ std::vector<std::string> sandbox::files() const {
 
 run_result sandbox::run(const arguments& command, const run_options& options) const {
     const file input = file_holding(options.input);
+    const file output = file_holding("");
     std::array<int, 2> out{};
     std::array<int, 2> err{};
     QUINTOR_ASSERT(::pipe(out.data()) == 0 && ::pipe(err.data()) == 0);
@@ -100,7 +101,7 @@ run_result sandbox::run(const arguments& command, const run_options& options) co
     if (child == 0) {
         fs::current_path(path_);
         ::dup2(input.descriptor(), STDIN_FILENO);
-        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(options.output_is_file ? output.descriptor() : out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
         exec_program(command, options);
     }
@@ -109,6 +110,7 @@ run_result sandbox::run(const arguments& command, const run_options& options) co
     run_result result;
     drain({out[0], err[0]}, {&result.out, &result.err});
     result.status = wait_for(child);
+    result.out += bytes_of(output);
     return result;
 }
 
@@ -118,9 +120,9 @@ run_result run_in_process(program_main main, const arguments& args, std::string_
     return {status, bytes_of(con.out().target()), bytes_of(con.err().target())};
 }
 
-std::string project_file(const std::string& name) {
-    return read_whole(fs::path(SOURCE_DIR) / name);
-}
+fs::path project_path(const std::string& name) { return fs::path(SOURCE_DIR) / name; }
+
+std::string project_file(const std::string& name) { return read_whole(project_path(name)); }
 
 void exec_program(const arguments& command, const run_options& options) {
     // A sanitizer's finding must not pass for an ordinary failure with status 1.

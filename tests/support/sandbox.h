@@ -18,6 +18,7 @@ struct run_options {
     std::string input;                             // the standard input
     std::vector<std::string> environment;          // "NAME=value"
     std::optional<std::uint64_t> file_size_limit;  // plays a disk that fills up
+    bool output_is_file = false;  // so that the limit holds for the standard output too
 };
 
 struct run_result {
@@ -57,7 +58,8 @@ private:
 // Runs a main in this process, on a console of its own.
 run_result run_in_process(program_main main, const arguments& args, std::string_view input = {});
 
-// The bytes of a file of the project, such as "examples/quintor.tol".
+// The place and the bytes of a file of the project, such as "examples/quintor.tol".
+std::filesystem::path project_path(const std::string& name);
 std::string project_file(const std::string& name);
 
 // In a child process: becomes the built program.
