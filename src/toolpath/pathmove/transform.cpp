@@ -12,19 +12,24 @@ namespace {
 constexpr double negligible = 1e-6;
 constexpr vec3 z_axis{0, 0, 1};
 
+// A tolerance that needs more for one arc is far finer than a toolpath's numbers.
+constexpr double most_chords = 100'000;
+
 // Calls `visit` with the points between the chords that follow an arc, or a helix, within the
-// tolerance. Its end is not among them.
-void linearise(const vec3& start, inc_code code, const inc_arc_d& recorded, double tolerance,
+// tolerance. Its end is not among them. False when they would be too many.
+bool linearise(const vec3& start, inc_code code, const inc_arc_d& recorded, double tolerance,
                auto visit) {
     const auto arc = inc_arc_from(start, code, recorded);
-    if (!arc || !(arc->radius - tolerance > negligible)) return;
+    if (!arc || !(arc->radius - tolerance > negligible)) return true;
     const double step =
         std::max(negligible, 2 * std::acos((arc->radius - tolerance) / arc->radius));
+    if (arc->angle > most_chords * step) return false;
     const double height = vec_dot(start - arc->center, arc->normal);
     const double rise = vec_dot(recorded.end - start, arc->normal);
     for (int i = 1; i * step < arc->angle; ++i) {
         visit(arc_point(*arc, i * step) + (height + rise * i * step / arc->angle) * arc->normal);
     }
+    return true;
 }
 
 // The point on its cylinder, with the tool axis that points away from the cylinder's.
@@ -152,9 +157,10 @@ private:
         const std::optional<vec3f> start = std::exchange(previous_, record.end);
         if (is(transform_kind::wrap) || is(transform_kind::non_uniform_scale)) {
             if (!is_finite(inc_record{code, record})) return fail(pass_fault::out_of_range);
-            if (start) {
-                linearise(vec3f_to_vec3(*start), code, inc_arc_to_doubles(record), how_.tolerance,
-                          [&](const vec3& point) { write_move(INC_LINEAR, vec3_to_vec3f(point)); });
+            const auto chord = [&](const vec3& to) { write_move(INC_LINEAR, vec3_to_vec3f(to)); };
+            if (start && !linearise(vec3f_to_vec3(*start), code, inc_arc_to_doubles(record),
+                                    how_.tolerance, chord)) {
+                return fail(pass_fault::out_of_range);
             }
             return write_move(INC_LINEAR, record.end);
         }
