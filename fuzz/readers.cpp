@@ -29,6 +29,13 @@ std::vector<invocation> pathmove_runs() {
     };
 }
 
+// Enter takes the default of each question.
+invocation postgen(const std::string& toolpath, int machine) {
+    constexpr std::size_t most_questions = 30;
+    return {"postgen " + toolpath + " " + std::to_string(machine),
+            std::string(most_questions, '\n')};
+}
+
 reader importer(const std::string& program, const std::string& extension) {
     return {program, {{program + " in"}}, "in." + extension, "in.dsn", "*." + extension};
 }
@@ -79,6 +86,12 @@ std::vector<reader> program_inputs() {
         {"pathmove", pathmove_runs(), "in.inc", "out.inc", "*.inc"},
         {"pathdraw", {{"pathdraw in"}, {"pathdraw -w in"}}, "in.inc", "in.dsn", "*.inc"},
         {"cadlwrite", {{"cadlwrite in"}, {"cadlwrite -w in"}}, "in.inc", "in.cdl", "*.inc"},
+        {"postgen",
+         {postgen("in", 1), postgen("in", 2)},
+         "in.inc",
+         "in.NCC",
+         "*.inc",
+         "postform.luc"},
     };
 }
 
@@ -106,6 +119,20 @@ std::vector<reader> other_inputs() {
          sheet + " quintor.tol"},
         {"quintor.set", library_users, "quintor.set", standard_stream, "*.set",
          "every.inc " + libraries},
+        {"igesload-uv", {{"igesload in"}}, "in.igs", "in.dsn", "*.igs", "uv/igesload.cfg"},
+        {"igesload-xyz", {{"igesload in"}}, "in.igs", "in.dsn", "*.igs", "xyz/igesload.cfg"},
+        {"postform.luc",
+         {postgen("every", 1), postgen("every", 2)},
+         "postform.luc",
+         "every.NCC",
+         "*.luc odd/*.luc",
+         "every.inc everyx.inc"},
+        {"postgen-odd",
+         {postgen("every", 1), postgen("every", 2), postgen("every", 3)},
+         "every.inc",
+         "every.NCC",
+         "*.inc",
+         "odd/postform.luc everyx.inc"},
         {.name = "pathjoin-list",
          .runs = {{"pathjoin out -f list"}},
          .input = "list",
@@ -158,7 +185,11 @@ const reader* find_reader(std::string_view name) {
 }
 
 std::vector<std::string> seed_files(const reader& row) {
-    return matching_files((samples_folder / row.seeds).string());
+    std::vector<std::string> patterns;
+    for (std::string_view rest = row.seeds; !rest.empty();) {
+        patterns.push_back(samples_folder / take_word(rest));
+    }
+    return expand_wildcards(patterns);
 }
 
 void copy_needed_samples(const reader& row) {

@@ -26,7 +26,7 @@ struct reader {
     std::vector<invocation> runs;  // each input goes through all of them
     std::string input;             // the file that gets the bytes
     std::string output;            // the one file that a run may leave
-    std::string seeds;             // a pattern among the samples
+    std::string seeds;             // patterns among the samples, between blanks
     std::string needs;             // samples that lie beside the input, between blanks
 
     bool names_files = false;   // the input can say where to read or write

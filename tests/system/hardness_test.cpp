@@ -67,7 +67,8 @@ TEST_P(EveryProgram, SaysSoWhereverTheDiskFillsUp) {
         fuzz::remove_outputs(row);
         const run_result full = box.start(call, limit);
         ASSERT_EQ(full.status, 1) << full;
-        ASSERT_THAT(full.out + full.err, testing::ContainsRegex("[Ww]rit(ing|e) |Disk [Ff]ull"));
+        ASSERT_THAT(full.out + full.err,
+                    testing::ContainsRegex("Error writing |Disk Full|error # 101"));
         ASSERT_FALSE(box.exists(row.output)) << "an output that stops short could pass for whole";
         ASSERT_EQ(box.broken_promise(full), "");
     }
