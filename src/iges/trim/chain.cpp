@@ -1,0 +1,293 @@
+#include "iges/trim/chain.h"
+
+#include <limits>
+
+#include "iges/evaluate/curve.h"
+
+namespace quintor::iges {
+namespace {
+
+// In units of ProjectTol. A choice costs its gap, and more where it is not what a boundary
+// usually does.
+constexpr double seam_width = 10;      // a run that keeps so close to a seam may change sides
+constexpr double rounding = 2;         // a move across so narrow a seam costs nothing
+constexpr double other_side_cost = 0.1;
+constexpr double retrace_cost = 15;
+constexpr double seam_crossing_cost = 20;
+constexpr double in_order_cost = 10;   // up to this, the sender's own order holds
+
+constexpr double near_seam_share = 0.1;  // of the range
+
+// A run, or its copy on the other side of a seam.
+struct placement {
+    const inter_run* run;
+    edge_set seam_edge = 0;  // the edge along which it lies, if that is a side of a seam
+    double off_seam = 0;     // how far from the seam the run itself strays
+    bool moved = false;
+};
+
+struct chain_element {
+    std::vector<placement> placements;  // one, or two along a seam
+    bool placed = false;
+};
+
+std::size_t direction_of(edge_set edge) {
+    return (edge & both_edges(along_u)) != 0 ? along_u : along_v;
+}
+
+// The edge of a direction that the run is close to for most of its length, if any.
+edge_set edge_near(const inter_run& run, std::size_t direction, const uv_range& range) {
+    double length = 0;
+    double sum = 0;
+    for (std::size_t i = 1; i < run.points.size(); ++i) {
+        const double chord = vec_distance(run.points[i - 1].point, run.points[i].point);
+        length += chord;
+        sum += chord * (run.points[i - 1].uv[direction] + run.points[i].uv[direction]) / 2;
+    }
+    if (sum / length < range[direction].at(near_seam_share)) return low_edge(direction);
+    return sum / length > range[direction].at(1 - near_seam_share) ? high_edge(direction) : 0;
+}
+
+struct seam_copy {
+    inter_run run;
+    double off_seam = 0;
+};
+
+// The run laid on the edge opposite to `edge`; none when it strays from the seam.
+std::optional<seam_copy> copy_across(const inter_run& run, edge_set edge, const trim_target& target) {
+    const std::size_t direction = direction_of(edge);
+    const std::size_t along = across(direction);
+    const double opposite = target.range()[direction].at(edge == low_edge(direction) ? 1 : 0);
+    const curve_handle seam = curve_handle::open_iso(target.surface(), along, opposite);
+    seam_copy copy;
+    for (inter_point point : run.points) {
+        const curve_foot foot =
+            curve_closest_point(seam, point.point, point.uv[along], target.settings().tolerance);
+        copy.off_seam = std::max(copy.off_seam, vec_distance(foot.point, point.point));
+        if (!(copy.off_seam <= seam_width * target.tol())) return std::nullopt;
+        point.point = foot.point;
+        point.uv[direction] = opposite;
+        point.uv[along] = foot.t;
+        const std::vector<inter_point>& so_far = copy.run.points;
+        if (so_far.empty() || vec_distance(so_far.back().point, point.point) > zero_tol) {
+            copy.run.points.push_back(point);
+        }
+    }
+    if (copy.run.points.size() < 2) return std::nullopt;
+    return copy;
+}
+
+// The runs of a boundary, and their copies.
+class chain_elements {
+public:
+    chain_elements(const std::vector<inter_run>& runs, boundary_form form, const trim_target& target) {
+        copies_.reserve(runs.size());
+        for (const inter_run& run : runs) {
+            elements_.push_back({{{&run}}});
+            // Parameters that the sender gave are on the side that it meant.
+            if (form == boundary_form::uv) continue;
+            for (const std::size_t direction : {along_u, along_v}) {
+                const edge_set edge =
+                    target.closed(direction) ? edge_near(run, direction, target.range()) : 0;
+                auto copy = edge != 0 ? copy_across(run, edge, target) : std::nullopt;
+                if (!copy) continue;
+                copies_.push_back(std::move(copy->run));
+                elements_.back().placements = {
+                    {&run, edge, copy->off_seam},
+                    {&copies_.back(), edge ^ both_edges(direction), copy->off_seam, true}};
+                break;
+            }
+        }
+    }
+
+    const std::vector<chain_element>& all() const { return elements_; }
+    bool any_on_seam() const { return !copies_.empty(); }
+
+private:
+    std::vector<inter_run> copies_;
+    std::vector<chain_element> elements_;
+};
+
+// One go at chaining, in which runs along a seam lean to the edges `preferred`.
+class chainer {
+public:
+    chainer(std::vector<chain_element> elements, const trim_target& target, edge_set preferred)
+        : elements_(std::move(elements)), target_(target), preferred_(preferred) {
+        while (const auto first = first_choice()) follow(*first);
+    }
+
+    std::vector<chain> chains;
+    double total_cost = 0;
+
+private:
+    struct choice {
+        std::size_t element = 0;
+        const placement* where = nullptr;
+        bool reversed = false;
+        chain_link link;
+        double cost = std::numeric_limits<double>::infinity();
+    };
+
+    double link_cost(const chain_link& link) const {
+        return link.gap + (link.crosses_seam() ? seam_crossing_cost * target_.tol() : 0);
+    }
+
+    chain_link link_between(const inter_point& end, const inter_point& start) const {
+        const edge_set pole = target_.pole_at(end.point);
+        if (pole != 0 && pole == target_.pole_at(start.point)) return {.pole = pole};
+        const vec2 step = start.uv - end.uv;
+        const double in_space = vec_distance(end.point, start.point);
+        if (target_.range().share(step) < near_seam_share) return {in_space};
+
+        const chain_link direct{target_.length_between(end.uv, start.uv)};
+        chain_link over{in_space};
+        for (const std::size_t direction : {along_u, along_v}) {
+            const double share = step[direction] / target_.range()[direction].length();
+            if (target_.closed(direction) && std::abs(share) > 1 - near_seam_share) {
+                over.turns[direction] = share < 0 ? 1 : -1;
+            }
+        }
+        const bool meets = over.crosses_seam() && in_space <= widest_joint * target_.tol();
+        return meets && link_cost(over) < direct.gap ? over : direct;
+    }
+
+    // Whether the same stretch of the seam is in a chain already, on the same side.
+    bool retraces(const placement& where) const {
+        const std::size_t along = across(direction_of(where.seam_edge));
+        const auto ends = [&](const placement& p) {
+            return interval{p.run->points.front().uv[along], p.run->points.back().uv[along]};
+        };
+        const double middle = ends(where).at(0.5);
+        return std::ranges::any_of(on_seam_, [&](const placement* earlier) {
+            return earlier->seam_edge == where.seam_edge &&
+                   std::abs(earlier->off_seam - where.off_seam) < rounding * target_.tol() &&
+                   (middle - ends(*earlier).lo) * (middle - ends(*earlier).hi) < 0;
+        });
+    }
+
+    double placement_cost(const placement& where) const {
+        if (where.seam_edge == 0) return 0;
+        const double tol = target_.tol();
+        return (where.moved ? std::max(0.0, where.off_seam - rounding * tol) : 0) +
+               ((where.seam_edge & preferred_) == 0 ? other_side_cost * tol : 0) +
+               (retraces(where) ? retrace_cost * tol : 0);
+    }
+
+    // Replaces `best` when the element can follow the free end at less cost.
+    void consider(std::size_t element, const inter_point& end, choice& best) const {
+        for (const placement& where : elements_[element].placements) {
+            for (const bool reversed : {false, true}) {
+                const inter_point& start =
+                    reversed ? where.run->points.back() : where.run->points.front();
+                if (vec_distance(end.point, start.point) > best.cost &&
+                    target_.pole_at(start.point) == 0) {
+                    continue;
+                }
+                const chain_link link = link_between(end, start);
+                const double cost = link_cost(link) + placement_cost(where);
+                // A closed run is not turned round for the sake of rounding noise.
+                const double margin = reversed ? other_side_cost / 2 * target_.tol() : 0;
+                if (!best.where || cost + margin < best.cost) {
+                    best = {element, &where, reversed, link, cost};
+                }
+            }
+        }
+    }
+
+    choice chain_nearest(const inter_point& end, std::size_t last_element) const {
+        choice best;
+        for (std::size_t i = 1; i < elements_.size(); ++i) {
+            const std::size_t element = (last_element + i) % elements_.size();
+            if (elements_[element].placed) continue;
+            consider(element, end, best);
+            if (i == 1 && best.cost <= in_order_cost * target_.tol()) break;
+        }
+        return best;
+    }
+
+    // A chain starts with a run whose place is certain, if there is one.
+    std::optional<choice> first_choice() const {
+        std::optional<choice> on_seam;
+        for (std::size_t i = 0; i < elements_.size(); ++i) {
+            if (elements_[i].placed) continue;
+            const std::vector<placement>& places = elements_[i].placements;
+            if (places.size() == 1) return choice{i, places.data()};
+            const bool second = placement_cost(places[1]) < placement_cost(places[0]);
+            if (!on_seam) on_seam = choice{i, &places[second ? 1 : 0]};
+        }
+        return on_seam;
+    }
+
+    void chain_place(const choice& chosen, chain& into) {
+        elements_[chosen.element].placed = true;
+        if (chosen.where->seam_edge != 0) on_seam_.push_back(chosen.where);
+        into.runs.push_back(*chosen.where->run);
+        if (chosen.reversed) reverse_intersect_points(into.runs.back());
+    }
+
+    void follow(choice current) {
+        const double widest = widest_joint * target_.tol();
+        chain& built = chains.emplace_back();
+        for (;;) {
+            chain_place(current, built);
+            const inter_point& end = built.runs.back().points.back();
+            current = chain_nearest(end, current.element);
+            if (!current.where || current.link.gap > widest) {
+                const chain_link back = link_between(end, built.runs.front().points.front());
+                if (!current.where || back.gap <= widest) {
+                    built.links.push_back(back);
+                    total_cost += link_cost(back);
+                    return;
+                }
+            }
+            built.links.push_back(current.link);
+            total_cost += current.cost;
+        }
+    }
+
+    std::vector<chain_element> elements_;
+    const trim_target& target_;
+    edge_set preferred_;
+    std::vector<const placement*> on_seam_;
+};
+
+}  // namespace
+
+vec2 chain::winding() const {
+    vec2 turns;
+    for (const chain_link& link : links) turns = turns + link.turns;
+    return turns;
+}
+
+double chain::area(const uv_range& range) const {
+    vec2 origin = runs.front().points.front().uv;
+    vec2 last;
+    double twice = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        for (const inter_point& point : runs[i].points) {
+            twice += vec2_cross(last, point.uv - origin);
+            last = point.uv - origin;
+        }
+        origin = origin - vec2{links[i].turns.u * range.u.length(), links[i].turns.v * range.v.length()};
+    }
+    return twice / 2;
+}
+
+std::vector<chain> chain_build(const std::vector<inter_run>& runs, boundary_form form,
+                               const trim_target& target, std::optional<vec2> inside) {
+    const chain_elements elements(runs, form, target);
+    chainer low(elements.all(), target, edge_u0 | edge_v0);
+    if (!elements.any_on_seam() || target.poles() == 0) return std::move(low.chains);
+
+    // A chain that comes to the seam by way of a pole learns only later which side was right.
+    chainer high(elements.all(), target, edge_u1 | edge_v1);
+    bool take_high = high.total_cost < low.total_cost;
+    if (std::abs(high.total_cost - low.total_cost) < in_order_cost * target.tol()) {
+        const std::size_t around = target.closed(along_u) ? along_u : along_v;
+        take_high = inside ? (*inside)[around] > target.range().centre()[around]
+                           : low.chains.front().area(target.range()) < 0;
+    }
+    return std::move(take_high ? high.chains : low.chains);
+}
+
+}  // namespace quintor::iges

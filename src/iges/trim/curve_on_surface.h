@@ -1,0 +1,42 @@
+// Curves whose x and y are the parameters of a surface, as its sender counts them. Where the item
+// in the design file counts otherwise, a parameter_space carries them over.
+#pragma once
+
+#include "iges/trim/corners.h"
+
+namespace quintor::iges {
+
+// One of the sender's parameters as one of the item's. Without breakpoints, they are the same.
+struct parameter_map {
+    std::vector<double> from;  // the sender's breakpoints, increasing
+    std::vector<double> to;    // the item's
+
+    // The sender's parameter is an angle, and the item has a rational arc between breakpoints
+    // (see nurb/arcs.h). Otherwise the map is linear there.
+    bool angular = false;
+
+    struct image {
+        double value;
+        double slope;
+    };
+    image operator()(double x) const;
+};
+
+// From the breakpoints to 0, 1, 2 and so on, which are the nodes of a Surface.
+parameter_map map_to_nodes(std::vector<double> breakpoints);
+
+struct parameter_space {
+    std::array<parameter_map, 2> maps;
+
+    // The sender's own surface, when the item is only close to it. Points are taken on this one and
+    // then projected.
+    std::optional<surface_handle> second_surface;
+};
+
+// For a Surface that was made from a spline surface, of which this is the exact copy.
+parameter_space space_of_copy(surface_handle copy);
+
+std::optional<projection> project_curve_2(const curve_handle& curve, bool polyline_like,
+                                          trim_target& target, const parameter_space& space);
+
+}  // namespace quintor::iges

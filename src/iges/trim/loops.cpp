@@ -1,0 +1,274 @@
+#include "iges/trim/loops.h"
+
+#include "iges/trim/curve_on_surface.h"
+
+namespace quintor::iges {
+namespace {
+
+// In units of ProjectTol. A gap within these is crossed by a record, and a wider one by a Spline.
+constexpr double longest_tail = 12;  // along the surface
+constexpr double widest_tail = 4;    // from the end of the run
+
+bool is_ring(const chain& c) { return c.winding() != vec2{}; }
+
+double length_of(const chain& c) {
+    double length = 0;
+    for (const inter_run& run : c.runs) length += run_chords(run.points).back();
+    return length;
+}
+
+// A chain that touches a pole does not go around it: there it can take back any turn.
+void unwind_at_pole(chain& c) {
+    const auto at_pole = std::ranges::find_if(c.links, [](const chain_link& l) { return l.pole != 0; });
+    if (at_pole != c.links.end()) at_pole->turns = at_pole->turns - c.winding();
+}
+
+// Whether two ends meet in space but not on the surface: one lies on the wrong fold of it.
+bool is_torn(const chain& c, const trim_target& target) {
+    constexpr double contrast = 10;
+    for (std::size_t i = 0; i < c.runs.size(); ++i) {
+        const double in_space = vec_distance(c.runs[i].points.back().point,
+                                             c.runs[(i + 1) % c.runs.size()].points.front().point);
+        if (c.links[i].gap > contrast * in_space + widest_joint * target.tol()) return true;
+    }
+    return false;
+}
+
+void reverse_chain(chain& c) {
+    std::ranges::reverse(c.runs);
+    for (inter_run& run : c.runs) reverse_intersect_points(run);
+    std::reverse(c.links.begin(), c.links.end() - 1);
+    for (chain_link& link : c.links) link.turns = -1 * link.turns;
+}
+
+// A loop as it grows. Whatever it is to go on with, it gets there by a straight line.
+class loop_builder {
+public:
+    explicit loop_builder(trim_target& target) : target_(target) {}
+
+    void add(inter_run run) {
+        if (!runs_.empty()) go_to(run.points.front().uv);
+        runs_.push_back(std::move(run));
+    }
+
+    void go_to(vec2 uv) {
+        const vec2 from = runs_.back().last_uv();
+        if (target_.range().share(uv - from) <= uv_tol) return;
+        if (!stays_at_end(from, uv)) {
+            const auto line = make_ncurve({0, 0, 1, 1}, {{from.u, from.v, 0}, {uv.u, uv.v, 0}});
+            auto bridge = project_curve_2(*curve_handle::open(line), false, target_, {});
+            failed_ = failed_ || !bridge;
+            if (bridge) std::ranges::move(bridge->runs, std::back_inserter(runs_));
+        }
+        if (target_.range().share(uv - runs_.back().last_uv()) > uv_tol) {
+            runs_.back().tail.push_back(uv);
+        }
+    }
+
+    // False when some bridge could not be built.
+    bool close(bool is_hole, std::vector<trim_loop>& loops) {
+        go_to(runs_.front().points.front().uv);
+        loops.push_back({std::move(runs_), is_hole});
+        return !failed_;
+    }
+
+private:
+    bool stays_at_end(vec2 from, vec2 to) const {
+        const auto near_end = [&](vec2 uv) {
+            return vec_distance(target_.surface().point(uv), runs_.back().points.back().point) <=
+                   widest_tail * target_.tol();
+        };
+        return near_end(to) && near_end(vec2_lerp(from, to, 0.5)) &&
+               target_.length_between(from, to) <= longest_tail * target_.tol();
+    }
+
+    trim_target& target_;
+    std::vector<inter_run> runs_;
+    bool failed_ = false;
+};
+
+// A place on the rim of the range is counted counter-clockwise from its first corner, with one unit
+// for each edge.
+constexpr double rim_length = 4;
+
+double rim_place(edge_set edge, vec2 uv, const uv_range& range) {
+    const double u = (uv.u - range.u.lo) / range.u.length();
+    const double v = (uv.v - range.v.lo) / range.v.length();
+    return edge == edge_v0 ? u : edge == edge_u1 ? 1 + v : edge == edge_v1 ? 3 - u : 4 - v;
+}
+
+vec2 rim_point(double place, const uv_range& range) {
+    const double s = std::fmod(place + rim_length, rim_length);
+    if (s < 2) return s < 1 ? range.at(s, 0) : range.at(1, s - 1);
+    return s < 3 ? range.at(3 - s, 1) : range.at(0, 4 - s);
+}
+
+// What a chain does between two crossings of a seam.
+struct rim_piece {
+    std::vector<inter_run> runs;
+    double entry = 0;
+    double exit = 0;
+};
+
+// The edge by which a link leaves the range, or by which it comes back.
+edge_set edge_of(const chain_link& link, bool leaving) {
+    if (link.pole != 0) return link.pole;
+    const std::size_t direction = link.turns.u != 0 ? along_u : along_v;
+    return (link.turns[direction] > 0) == leaving ? high_edge(direction) : low_edge(direction);
+}
+
+void cut_at_seams(chain c, const uv_range& range, std::vector<rim_piece>& pieces) {
+    const std::size_t n = c.runs.size();
+    const auto first_cut = static_cast<std::size_t>(
+        std::ranges::find_if(c.links, &chain_link::crosses_seam) - c.links.begin());
+    for (std::size_t i = first_cut + 1; i <= first_cut + n; ++i) {
+        const chain_link& before = c.links[(i - 1) % n];
+        const chain_link& after = c.links[i % n];
+        inter_run& run = c.runs[i % n];
+        if (before.crosses_seam()) {
+            pieces.push_back({.entry = rim_place(edge_of(before, false), run.points.front().uv, range)});
+        }
+        if (after.crosses_seam()) {
+            pieces.back().exit = rim_place(edge_of(after, true), run.points.back().uv, range);
+        }
+        pieces.back().runs.push_back(std::move(run));
+    }
+}
+
+// The pieces have their region on the left. So from each exit the region's border follows the rim
+// counter-clockwise to the next entry.
+bool join_along_rim(std::vector<rim_piece> pieces, bool is_hole, trim_target& target,
+                    std::vector<trim_loop>& loops) {
+    const auto way = [](double from, double to) {
+        return std::fmod(to - from + rim_length + uv_tol, rim_length) - uv_tol;
+    };
+    while (!pieces.empty()) {
+        loop_builder loop(target);
+        auto next = pieces.begin();
+        const double home = next->entry;
+        for (bool closed = false; !closed;) {
+            const double exit = next->exit;
+            for (inter_run& run : next->runs) loop.add(std::move(run));
+            pieces.erase(next);
+            next = std::ranges::min_element(pieces, {},
+                                            [&](const rim_piece& p) { return way(exit, p.entry); });
+            closed = next == pieces.end() || way(exit, home) <= way(exit, next->entry);
+            const double entry = exit + way(exit, closed ? home : next->entry);
+            for (int corner = static_cast<int>(exit) + 1; corner < entry; ++corner) {
+                loop.go_to(rim_point(corner, target.range()));
+            }
+        }
+        if (!loop.close(is_hole, loops)) return false;
+    }
+    return true;
+}
+
+// Where a ring lies in the direction across it, as a share of the range.
+double level_of(const chain& ring, std::size_t direction, const uv_range& range) {
+    double sum = 0;
+    double count = 0;
+    for (const inter_run& run : ring.runs) {
+        for (const inter_point& point : run.points) sum += point.uv[direction];
+        count += static_cast<double>(run.points.size());
+    }
+    return (sum / count - range[direction].lo) / range[direction].length();
+}
+
+// Whether a ring has the greater values of the parameter across it on its left.
+bool has_above_on_left(const chain& ring) {
+    const vec2 turns = ring.winding();
+    return turns.u > 0 || turns.v < 0;
+}
+
+// Whether the region of a ring that has no partner lies above it.
+bool region_is_above(const chain& ring, std::size_t direction, bool is_hole,
+                     const trim_target& target) {
+    constexpr double on_rim = 1e-4;
+    const edge_set poles = target.poles() & both_edges(direction);
+    if (poles == low_edge(direction) || poles == high_edge(direction)) {
+        return poles == high_edge(direction);
+    }
+    const double level = level_of(ring, direction, target.range());
+    if (level < on_rim || level > 1 - on_rim) return level < on_rim;
+    return has_above_on_left(ring) != is_hole;  // the face is on the left
+}
+
+// Rings bound bands, from the lowest to the next and so on.
+bool join_rings(std::vector<chain> rings, bool is_hole, trim_target& target,
+                std::vector<trim_loop>& loops) {
+    const std::size_t direction = rings.front().winding().u != 0 ? along_v : along_u;
+    const auto crosswise = [&](const chain& ring) { return ring.winding()[direction] != 0; };
+    if (std::ranges::any_of(rings, crosswise)) return false;
+    std::ranges::sort(rings, {},
+                      [&](const chain& ring) { return level_of(ring, direction, target.range()); });
+
+    bool above = rings.size() % 2 == 0 || region_is_above(rings.front(), direction, is_hole, target);
+    std::vector<rim_piece> pieces;
+    for (chain& ring : rings) {
+        if (has_above_on_left(ring) != above) reverse_chain(ring);
+        cut_at_seams(std::move(ring), target.range(), pieces);
+        above = !above;
+    }
+    return join_along_rim(std::move(pieces), is_hole, target, loops);
+}
+
+bool close_chain(chain c, bool is_hole, trim_target& target, std::vector<trim_loop>& loops) {
+    if (std::ranges::any_of(c.links, &chain_link::crosses_seam)) {
+        if (c.area(target.range()) < 0) reverse_chain(c);
+        std::vector<rim_piece> pieces;
+        cut_at_seams(std::move(c), target.range(), pieces);
+        return join_along_rim(std::move(pieces), is_hole, target, loops);
+    }
+    loop_builder loop(target);
+    for (inter_run& run : c.runs) loop.add(std::move(run));
+    return loop.close(is_hole, loops);
+}
+
+}  // namespace
+
+std::optional<trim_boundary> make_boundary(const std::vector<inter_run>& runs, boundary_form form,
+                                           bool is_hole, const trim_target& target,
+                                           std::optional<vec2> inside) {
+    if (runs.empty()) return std::nullopt;
+    const double widest = widest_joint * target.tol();
+    trim_boundary boundary{chain_build(runs, form, target, inside), is_hole};
+    std::vector<chain>& chains = boundary.chains;
+
+    // A run shorter than the sender's gaps may have been passed by.
+    if (chains.size() > 1) std::erase_if(chains, [&](const chain& c) { return length_of(c) <= widest; });
+    for (chain& c : chains) {
+        unwind_at_pole(c);
+        const vec2 turns = c.winding();
+        if (std::abs(turns.u) + std::abs(turns.v) > 1) return std::nullopt;
+        if (form == boundary_form::xyz && is_torn(c, target)) return std::nullopt;
+        for (const chain_link& link : c.links) boundary.has_gap = boundary.has_gap || link.gap > widest;
+    }
+    if (chains.empty() || (chains.size() > 1 && !std::ranges::all_of(chains, is_ring))) {
+        return std::nullopt;
+    }
+    return boundary;
+}
+
+std::optional<std::vector<trim_loop>> close_loops(std::vector<trim_boundary> boundaries,
+                                                  trim_target& target) {
+    std::vector<trim_loop> loops;
+    std::vector<chain> rings;
+    bool rings_are_holes = true;
+    for (trim_boundary& boundary : boundaries) {
+        for (chain& c : boundary.chains) {
+            if (is_ring(c)) {
+                rings.push_back(std::move(c));
+                rings_are_holes = rings_are_holes && boundary.is_hole;
+            } else if (!close_chain(std::move(c), boundary.is_hole, target, loops)) {
+                return std::nullopt;
+            }
+        }
+    }
+    if (!rings.empty() && !join_rings(std::move(rings), rings_are_holes, target, loops)) {
+        return std::nullopt;
+    }
+    std::ranges::stable_sort(loops, {}, &trim_loop::is_hole);
+    return loops;
+}
+
+}  // namespace quintor::iges

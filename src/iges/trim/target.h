@@ -1,0 +1,53 @@
+// The surface that is being trimmed, with all that is worked out once for it: its sample grid, and
+// which edges of its range are a seam or a pole.
+#pragma once
+
+#include "iges/evaluate/closest.h"
+
+namespace quintor::iges {
+
+class trim_target {
+public:
+    trim_target(surface_handle surface, const cfg_settings& settings);
+    trim_target(const trim_target&) = delete;
+    trim_target& operator=(const trim_target&) = delete;
+
+    const surface_handle& surface() const { return surface_; }
+    const uv_range& range() const { return surface_.range(); }
+    const cfg_settings& settings() const { return settings_; }
+    surface_search& search() { return search_; }
+
+    // ProjectTol, the unit of all the small lengths in this folder.
+    double tol() const { return settings_.project_tol; }
+
+    // Whether the edges at which that parameter starts and ends are one curve, the seam.
+    bool closed(std::size_t direction) const { return closed_[direction]; }
+
+    // The edges that are a point, or the tiny ring that trim_degenerate_edges leaves of one.
+    edge_set poles() const { return poles_; }
+    bool has_seam_and_pole() const { return poles_ != 0 && (closed_[along_u] || closed_[along_v]); }
+
+    // The edge of the pole at which a point lies, or none.
+    edge_set pole_at(const vec3& point) const;
+
+    // On the surface, of the straight line between two pairs of parameters.
+    double length_between(vec2 from, vec2 to) const;
+
+private:
+    struct pole {
+        edge_set edge;
+        vec3 point;
+        double reach;
+    };
+
+    void survey(std::size_t direction);
+
+    surface_handle surface_;
+    const cfg_settings& settings_;
+    surface_search search_;
+    std::array<bool, 2> closed_{};
+    edge_set poles_ = 0;
+    std::vector<pole> pole_places_;
+};
+
+}  // namespace quintor::iges
