@@ -33,7 +33,8 @@ std::optional<std::vector<int>> read_members(translation& t, const char* what) {
 void translate_member(translation& t, const entity& owner, int member, const de_matrix& m,
                       const entity_attr& attr, result_list& list) {
     result_list items(*list.store);
-    process_de(t, member, m, attr, items, owner.obj_flags & OBJ_MATRIX_ONLY, PD_MEMBER);
+    process_de(t, member, m, attr, items, owner.obj_flags & (OBJ_MATRIX_ONLY | OBJ_BOUNDARY),
+               PD_MEMBER);
     result_list_append(list, items);
 }
 

@@ -25,6 +25,11 @@ entity_handler translate_ruled_surface;
 entity_handler translate_surface_of_revolution;
 entity_handler translate_tabulated_cylinder;
 
+// faces.cpp
+entity_handler translate_plane;
+entity_handler translate_offset_surface;
+entity_handler translate_trimmed_surface;
+
 // groups.cpp
 entity_handler translate_group;
 entity_handler translate_composite_curve;

@@ -70,7 +70,7 @@ db_pline read_linear_spline(param_reader& params, const de_matrix& m,
 }
 
 bool write_run(translation& t, const entity& e, result_list& list, const spline_segments& run) {
-    if ((e.obj_flags & OBJ_TO_NURB) == 0) {
+    if ((e.obj_flags & (OBJ_TO_NURB | OBJ_BOUNDARY)) == 0) {
         return write_item(t, e, list, run_to_spline(run.segments));
     }
     auto curve = spline_segments_to_nurb(run);
@@ -144,7 +144,9 @@ bool translate_spline_curve(translation& t, const entity& e, result_list& list) 
     if (!increases(curve->breakpoints)) return false;
 
     constexpr unsigned in_one_piece = OBJ_TO_NURB | OBJ_NO_SPLIT;
-    if ((e.obj_flags & in_one_piece) == in_one_piece) return write_run(t, e, list, *curve);
+    if ((e.obj_flags & in_one_piece) == in_one_piece || (e.obj_flags & OBJ_BOUNDARY) != 0) {
+        return write_run(t, e, list, *curve);
+    }
     for (const spline_segments& run : split_into_runs(*curve, t.settings.discont_tol)) {
         if (!write_run(t, e, list, run)) return false;
     }

@@ -25,6 +25,7 @@ constexpr auto dispatch_table = std::to_array<dispatch_row>({
     {IGES_COMPOSITE_CURVE, translate_composite_curve},
     {IGES_CONIC_ARC, translate_conic_arc},
     {IGES_COPIOUS_DATA, translate_copious_data},
+    {IGES_PLANE, translate_plane},
     {IGES_LINE, translate_line},
     {IGES_SPLINE_CURVE, translate_spline_curve},
     {IGES_SPLINE_SURFACE, translate_spline_surface},
@@ -35,6 +36,8 @@ constexpr auto dispatch_table = std::to_array<dispatch_row>({
     {IGES_MATRIX, accept_matrix},
     {IGES_NURB_CURVE, translate_nurb_curve},
     {IGES_NURB_SURFACE, translate_nurb_surface},
+    {IGES_OFFSET_SURFACE, translate_offset_surface},
+    {IGES_TRIMMED_SURFACE, translate_trimmed_surface},
     {IGES_SUBFIGURE_DEFINITION, translate_subfigure_definition},
     {IGES_ASSOCIATIVITY, translate_group},
     {IGES_SUBFIGURE_INSTANCE, translate_subfigure_instance},
@@ -75,7 +78,10 @@ bool run_handler(translation& t, entity_handler* handler, const entity& e, resul
 bool process_de(translation& t, int de, const de_matrix& parent, const entity_attr& attr,
                 result_list& list, unsigned obj_flags, unsigned flags) {
     const auto has = [flags](unsigned flag) { return (flags & flag) != 0; };
-    if (!t.directory.de_is_valid(de)) return false;
+    if (!t.directory.de_is_valid(de)) {
+        ++t.failures;
+        return false;
+    }
     entity e{t.directory.read_de(de), parent, attr, obj_flags};
     if (has(PD_INDEPENDENT) && e.de.is_subordinate()) return false;
     if (t.settings.print_de_numbers) t.con.print("%d Processing DE : %d\n", t.nest.de_depth(), de);
@@ -89,6 +95,7 @@ bool process_de(translation& t, int de, const de_matrix& parent, const entity_at
     }
 
     const bool translated = run_handler(t, choose_handler(t, e.de.type, flags), e, list);
+    if (!translated) ++t.failures;
     if (has(PD_COUNT) && !de_is_processed(t, de)) {
         t.counts.count_entity(e.de.type, e.de.form, translated);
     }
@@ -102,6 +109,21 @@ bool process_de(translation& t, int de, const de_matrix& parent, const entity_at
                     translated ? "SUCCESS" : "FAIL");
     }
     return translated && converted;
+}
+
+std::optional<std::vector<db_body>> translate_to_values(translation& t, int de,
+                                                        const de_matrix& parent,
+                                                        const entity_attr& attr, unsigned obj_flags,
+                                                        unsigned flags) {
+    const db_link scratch_end = t.scratch.store_get_end();
+    result_list list(t.scratch);
+    std::optional<std::vector<db_body>> bodies;
+    if (process_de(t, de, parent, attr, list, obj_flags, flags)) {
+        bodies.emplace();
+        for (const result_entry& entry : list.entries) bodies->push_back(entry.load().body);
+    }
+    t.scratch.store_set_end(scratch_end);
+    return bodies;
 }
 
 void consume_de(translation& t, int de) {

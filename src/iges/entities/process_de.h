@@ -22,6 +22,13 @@ inline constexpr unsigned PD_MEMBER = PD_FORCE | PD_COUNT | PD_MARK;
 bool process_de(translation& t, int de, const de_matrix& parent, const entity_attr& attr,
                 result_list& list, unsigned obj_flags, unsigned flags);
 
+// The same for items that are only wanted as values; none when the entity is discarded. Nothing
+// stays in the scratch store.
+std::optional<std::vector<db_body>> translate_to_values(translation& t, int de,
+                                                        const de_matrix& parent,
+                                                        const entity_attr& attr, unsigned obj_flags,
+                                                        unsigned flags);
+
 // Counts an entity that is referred to but not wanted, and marks it processed.
 void consume_de(translation& t, int de);
 

@@ -7,6 +7,9 @@
 
 namespace quintor::iges {
 
+// In radians. An arc that ends nearer to its start is a whole circle.
+inline constexpr double smallest_sweep = 1e-5;
+
 // The matrix of DE `matrix` (0: none), then the matrix of that matrix and so on, then `parent`.
 // None when one of them is faulty. It moves the parameter reader.
 std::optional<de_matrix> compose_de_matrix(translation& t, const de_matrix& parent, int matrix);

@@ -20,21 +20,13 @@ namespace quintor::iges {
 namespace {
 
 // The items of an entity that `e` refers to, in the definition space of `e`; none when it fails.
-// With OBJ_MATRIX_ONLY there are no items. Nothing stays in the scratch store.
+// With OBJ_MATRIX_ONLY there are no items.
 std::optional<std::vector<db_body>> translate_part(translation& t, const entity& e, int de,
                                                    bool to_nurb) {
-    const db_link scratch_end = t.scratch.store_get_end();
     const unsigned obj_flags =
         (e.obj_flags & OBJ_MATRIX_ONLY) | (to_nurb ? OBJ_TO_NURB | OBJ_NO_SPLIT : 0);
-    result_list list(t.scratch);
-    std::optional<std::vector<db_body>> bodies;
-    if (process_de(t, de, mat_identity(), inherit_attributes(e), list, obj_flags,
-                   PD_MEMBER | (to_nurb ? PD_TO_NURB : 0))) {
-        bodies.emplace();
-        for (const result_entry& entry : list.entries) bodies->push_back(entry.load().body);
-    }
-    t.scratch.store_set_end(scratch_end);
-    return bodies;
+    return translate_to_values(t, de, mat_identity(), inherit_attributes(e), obj_flags,
+                               PD_MEMBER | (to_nurb ? PD_TO_NURB : 0));
 }
 
 // The one item of a line or a point.

@@ -35,6 +35,7 @@ struct translation {
     bit_array processed;  // by DE / 2
     nesting nest;
     statistics counts;
+    long failures = 0;  // of process_de, which shows whether a collection lost a member
 };
 
 // The colour number and level that an entity imposes on those that it refers to.
@@ -48,6 +49,7 @@ inline constexpr unsigned OBJ_TO_NURB = 0x20;       // NURB items in place of na
 inline constexpr unsigned OBJ_NO_SPLIT = 0x100;     // a parametric spline curve in one piece
 inline constexpr unsigned OBJ_MATRIX_ONLY = 0x200;  // check the transformation, write nothing
 inline constexpr unsigned OBJ_NO_MESH = 0x400;      // no Line Mesh items
+inline constexpr unsigned OBJ_BOUNDARY = 0x800;     // exact and uncut curves, in members too
 
 // An entity, as it is referred to.
 struct entity {

@@ -9,8 +9,6 @@
 namespace quintor::iges {
 namespace {
 
-constexpr double smallest_sweep = 1e-5;  // an end nearer to the start closes the circle
-
 // The forms of copious data that are geometry; the others are annotation.
 constexpr int last_path_form = 13;
 constexpr int closed_planar_form = 63;

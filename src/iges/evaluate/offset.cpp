@@ -14,11 +14,6 @@ using patch_samples = std::array<std::array<vec3, 4>, 4>;
 // The corners of a patch, by v and then by u.
 using patch_nodes = std::array<std::array<db_surf_node, 2>, 2>;
 
-std::size_t patches_per_span(const surface_handle& base, std::size_t direction) {
-    const std::size_t degree = base.degree(direction);
-    return (degree <= hermite_degree ? 1 : degree) + (base.rational() ? 2 : 0);
-}
-
 std::optional<patch_samples> sample_patch(const surface_handle& base, const uv_range& patch,
                                           double distance) {
     patch_samples samples;
@@ -107,10 +102,17 @@ std::optional<normal_side> offset_side(const surface_handle& base, const vec3& i
     return vec_dot(*normal, indicator) < 0 ? normal_side::against : normal_side::along;
 }
 
+std::vector<double> offset_grid(const surface_handle& base, std::size_t direction) {
+    const std::size_t degree = base.degree(direction);
+    const std::size_t per_span =
+        (degree <= hermite_degree ? 1 : degree) + (base.rational() ? 2 : 0);
+    return base.spans(direction).subdivided(per_span);
+}
+
 std::optional<surface_body> make_offset_surface(const surface_handle& base, normal_side side,
                                                 double distance, display_counts display) {
-    const std::vector<double> us = base.spans(along_u).subdivided(patches_per_span(base, along_u));
-    const std::vector<double> vs = base.spans(along_v).subdivided(patches_per_span(base, along_v));
+    const std::vector<double> us = offset_grid(base, along_u);
+    const std::vector<double> vs = offset_grid(base, along_v);
     if (std::max(us.size(), vs.size()) > db_max_count || us.size() * vs.size() > max_nodes) {
         return std::nullopt;
     }

@@ -14,6 +14,9 @@ enum class normal_side { along, against };
 // normal there.
 std::optional<normal_side> offset_side(const surface_handle& base, const vec3& indicator);
 
+// The parameters of the base, in one direction, at which its offset has nodes.
+std::vector<double> offset_grid(const surface_handle& base, std::size_t direction);
+
 // The base moved by the distance to that side; a negative distance goes to the other. None when the
 // base lacks a normal somewhere, or when a Surface cannot hold the nodes.
 std::optional<surface_body> make_offset_surface(const surface_handle& base, normal_side side,

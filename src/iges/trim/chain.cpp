@@ -9,12 +9,12 @@ namespace {
 
 // In units of ProjectTol. A choice costs its gap, and more where it is not what a boundary
 // usually does.
-constexpr double seam_width = 10;      // a run that keeps so close to a seam may change sides
-constexpr double rounding = 2;         // a move across so narrow a seam costs nothing
+constexpr double seam_width = 10;  // a run that keeps so close to a seam may change sides
+constexpr double rounding = 2;     // a move across so narrow a seam costs nothing
 constexpr double other_side_cost = 0.1;
 constexpr double retrace_cost = 15;
 constexpr double seam_crossing_cost = 20;
-constexpr double in_order_cost = 10;   // up to this, the sender's own order holds
+constexpr double in_order_cost = 10;  // up to this, the sender's own order holds
 
 constexpr double near_seam_share = 0.1;  // of the range
 
@@ -54,7 +54,8 @@ struct seam_copy {
 };
 
 // The run laid on the edge opposite to `edge`; none when it strays from the seam.
-std::optional<seam_copy> copy_across(const inter_run& run, edge_set edge, const trim_target& target) {
+std::optional<seam_copy> copy_across(const inter_run& run, edge_set edge,
+                                     const trim_target& target) {
     const std::size_t direction = direction_of(edge);
     const std::size_t along = across(direction);
     const double opposite = target.range()[direction].at(edge == low_edge(direction) ? 1 : 0);
@@ -80,7 +81,8 @@ std::optional<seam_copy> copy_across(const inter_run& run, edge_set edge, const 
 // The runs of a boundary, and their copies.
 class chain_elements {
 public:
-    chain_elements(const std::vector<inter_run>& runs, boundary_form form, const trim_target& target) {
+    chain_elements(const std::vector<inter_run>& runs, boundary_form form,
+                   const trim_target& target) {
         copies_.reserve(runs.size());
         for (const inter_run& run : runs) {
             elements_.push_back({{{&run}}});
@@ -268,7 +270,8 @@ double chain::area(const uv_range& range) const {
             twice += vec2_cross(last, point.uv - origin);
             last = point.uv - origin;
         }
-        origin = origin - vec2{links[i].turns.u * range.u.length(), links[i].turns.v * range.v.length()};
+        origin =
+            origin - vec2{links[i].turns.u * range.u.length(), links[i].turns.v * range.v.length()};
     }
     return twice / 2;
 }

@@ -38,8 +38,9 @@ std::optional<vec3> corner_test(const trace_point& previous, const trace_point& 
                                 const trace_point& next, const corner_limits& limits) {
     if (vertex.arriving == vertex.leaving) return vertex.arriving;
     if (vec_dot(vertex.arriving, vertex.leaving) <= std::cos(limits.angle)) return std::nullopt;
-    const vertex_arc arc = vertex_circle(vec_distance(previous.point, vertex.point) * vertex.arriving,
-                                         vec_distance(vertex.point, next.point) * vertex.leaving);
+    const vertex_arc arc =
+        vertex_circle(vec_distance(previous.point, vertex.point) * vertex.arriving,
+                      vec_distance(vertex.point, next.point) * vertex.leaving);
     if (arc.sagitta >= limits.sagitta) return std::nullopt;
     return arc.tangent;
 }

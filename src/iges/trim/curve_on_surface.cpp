@@ -52,7 +52,8 @@ private:
         }
 
         // At a pole, the projection would lose the parameter that runs around it.
-        if (const auto& second = space_.second_surface; second && target().pole_at(point.at.p) == 0) {
+        if (const auto& second = space_.second_surface;
+            second && target().pole_at(point.at.p) == 0) {
             const vec3 exact = second->point(second->range().clamp({source.p.x, source.p.y}));
             const surface_foot foot =
                 surface_newton_project(surface, exact, point.uv, target().settings().tolerance);
@@ -71,32 +72,25 @@ parameter_map::image parameter_map::operator()(double x) const {
     if (from.empty()) return {x, 1};
     const interval whole{from.front(), from.back()};
     // Senders disagree on the turn in which an arc's angles lie.
-    if (angular && (x < whole.lo || x > whole.hi) && whole.length() < two_pi - uv_tol) {
-        x = whole.at(0.5) + std::remainder(x - whole.at(0.5), two_pi);
+    if (radians != 0 && whole.clamp(x) != x && radians * whole.length() < two_pi - uv_tol) {
+        x = whole.at(0.5) + std::remainder(x - whole.at(0.5), two_pi / radians);
     }
     const std::size_t i = table_search(x, from);
     const interval source{from[i], from[i + 1]};
     const interval target{to[i], to[i + 1]};
-    if (!angular || x < whole.lo || x > whole.hi) {
+    if (radians == 0 || whole.clamp(x) != x) {
         return {target.at((x - source.lo) / source.length()), target.length() / source.length()};
     }
-    const double half_tangent = std::tan((x - source.at(0.5)) / 2);
-    const double scale = 0.5 / std::tan(source.length() / 4);
+    const double half_tangent = std::tan(radians * (x - source.at(0.5)) / 2);
+    const double scale = 0.5 / std::tan(radians * source.length() / 4);
     return {target.at(0.5 + scale * half_tangent),
-            target.length() * scale * (1 + half_tangent * half_tangent) / 2};
+            target.length() * scale * radians * (1 + half_tangent * half_tangent) / 2};
 }
 
 parameter_map map_to_nodes(std::vector<double> breakpoints) {
     std::vector<double> nodes(breakpoints.size());
     std::iota(nodes.begin(), nodes.end(), 0.0);
     return {std::move(breakpoints), std::move(nodes)};
-}
-
-parameter_space space_of_copy(surface_handle copy) {
-    parameter_space space{{map_to_nodes(copy.spans(along_u).subdivided(1)),
-                           map_to_nodes(copy.spans(along_v).subdivided(1))}};
-    space.second_surface = std::move(copy);
-    return space;
 }
 
 std::optional<projection> project_curve_2(const curve_handle& curve, bool polyline_like,

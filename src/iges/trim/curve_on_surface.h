@@ -11,9 +11,9 @@ struct parameter_map {
     std::vector<double> from;  // the sender's breakpoints, increasing
     std::vector<double> to;    // the item's
 
-    // The sender's parameter is an angle, and the item has a rational arc between breakpoints
-    // (see nurb/arcs.h). Otherwise the map is linear there.
-    bool angular = false;
+    // Where the item has a rational arc between breakpoints (see nurb/arcs.h), the angle of one
+    // unit of the sender's parameter. With 0 the map is linear there.
+    double radians = 0;
 
     struct image {
         double value;
@@ -32,9 +32,6 @@ struct parameter_space {
     // then projected.
     std::optional<surface_handle> second_surface;
 };
-
-// For a Surface that was made from a spline surface, of which this is the exact copy.
-parameter_space space_of_copy(surface_handle copy);
 
 std::optional<projection> project_curve_2(const curve_handle& curve, bool polyline_like,
                                           trim_target& target, const parameter_space& space);

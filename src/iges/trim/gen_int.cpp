@@ -22,7 +22,8 @@ bool one_segment_serves(std::span<const inter_point> points, std::span<const dou
         const inter_point& from = points[i];
         const inter_point& to = points[i + 1];
         const double chord = lengths[i + 1] - lengths[i];
-        const vec3 halfway = 0.5 * (from.point + to.point) + chord / 8 * (from.tangent - to.tangent);
+        const vec3 halfway =
+            0.5 * (from.point + to.point) + chord / 8 * (from.tangent - to.tangent);
         if (!passes(halfway, lengths[i] + chord / 2)) return false;
         if (i + 1 < last && !passes(to.point, lengths[i + 1])) return false;
     }
@@ -45,7 +46,8 @@ std::vector<db_inter_uv> make_records(const inter_run& run, std::span<const doub
             const bool crowded = i + 1 < lengths.size() && lengths[i] - recorded <= tolerance &&
                                  lengths[i + 1] - lengths[i] <= tolerance;
             if (crowded) continue;
-            const double t = static_cast<double>(node) + (lengths[i] - segment.lo) / segment.length();
+            const double t =
+                static_cast<double>(node) + (lengths[i] - segment.lo) / segment.length();
             records.push_back(make_record(run.points[i].uv, t));
             recorded = lengths[i];
         }
@@ -83,7 +85,8 @@ std::vector<std::size_t> thin_intersect_points(std::span<const inter_point> poin
         while (good + 1 < bad) {
             const std::size_t next =
                 bad > last ? std::min(good + (good - from), last) : (good + bad) / 2;
-            (one_segment_serves(points, lengths, from, next, margin * tolerance) ? good : bad) = next;
+            (one_segment_serves(points, lengths, from, next, margin * tolerance) ? good : bad) =
+                next;
         }
         kept.push_back(good);
     }

@@ -1,6 +1,7 @@
 #include "iges/trim/loops.h"
 
 #include "iges/trim/curve_on_surface.h"
+#include "iges/trim/roles.h"
 
 namespace quintor::iges {
 namespace {
@@ -19,7 +20,8 @@ double length_of(const chain& c) {
 
 // A chain that touches a pole does not go around it: there it can take back any turn.
 void unwind_at_pole(chain& c) {
-    const auto at_pole = std::ranges::find_if(c.links, [](const chain_link& l) { return l.pole != 0; });
+    const auto at_pole =
+        std::ranges::find_if(c.links, [](const chain_link& l) { return l.pole != 0; });
     if (at_pole != c.links.end()) at_pole->turns = at_pole->turns - c.winding();
 }
 
@@ -66,9 +68,9 @@ public:
     }
 
     // False when some bridge could not be built.
-    bool close(bool is_hole, std::vector<trim_loop>& loops) {
+    bool close(std::vector<trim_loop>& loops) {
         go_to(runs_.front().points.front().uv);
-        loops.push_back({std::move(runs_), is_hole});
+        loops.push_back({std::move(runs_)});
         return !failed_;
     }
 
@@ -126,7 +128,8 @@ void cut_at_seams(chain c, const uv_range& range, std::vector<rim_piece>& pieces
         const chain_link& after = c.links[i % n];
         inter_run& run = c.runs[i % n];
         if (before.crosses_seam()) {
-            pieces.push_back({.entry = rim_place(edge_of(before, false), run.points.front().uv, range)});
+            pieces.push_back(
+                {.entry = rim_place(edge_of(before, false), run.points.front().uv, range)});
         }
         if (after.crosses_seam()) {
             pieces.back().exit = rim_place(edge_of(after, true), run.points.back().uv, range);
@@ -137,7 +140,7 @@ void cut_at_seams(chain c, const uv_range& range, std::vector<rim_piece>& pieces
 
 // The pieces have their region on the left. So from each exit the region's border follows the rim
 // counter-clockwise to the next entry.
-bool join_along_rim(std::vector<rim_piece> pieces, bool is_hole, trim_target& target,
+bool join_along_rim(std::vector<rim_piece> pieces, trim_target& target,
                     std::vector<trim_loop>& loops) {
     const auto way = [](double from, double to) {
         return std::fmod(to - from + rim_length + uv_tol, rim_length) - uv_tol;
@@ -158,7 +161,7 @@ bool join_along_rim(std::vector<rim_piece> pieces, bool is_hole, trim_target& ta
                 loop.go_to(rim_point(corner, target.range()));
             }
         }
-        if (!loop.close(is_hole, loops)) return false;
+        if (!loop.close(loops)) return false;
     }
     return true;
 }
@@ -202,26 +205,27 @@ bool join_rings(std::vector<chain> rings, bool is_hole, trim_target& target,
     std::ranges::sort(rings, {},
                       [&](const chain& ring) { return level_of(ring, direction, target.range()); });
 
-    bool above = rings.size() % 2 == 0 || region_is_above(rings.front(), direction, is_hole, target);
+    bool above =
+        rings.size() % 2 == 0 || region_is_above(rings.front(), direction, is_hole, target);
     std::vector<rim_piece> pieces;
     for (chain& ring : rings) {
         if (has_above_on_left(ring) != above) reverse_chain(ring);
         cut_at_seams(std::move(ring), target.range(), pieces);
         above = !above;
     }
-    return join_along_rim(std::move(pieces), is_hole, target, loops);
+    return join_along_rim(std::move(pieces), target, loops);
 }
 
-bool close_chain(chain c, bool is_hole, trim_target& target, std::vector<trim_loop>& loops) {
+bool close_chain(chain c, trim_target& target, std::vector<trim_loop>& loops) {
     if (std::ranges::any_of(c.links, &chain_link::crosses_seam)) {
         if (c.area(target.range()) < 0) reverse_chain(c);
         std::vector<rim_piece> pieces;
         cut_at_seams(std::move(c), target.range(), pieces);
-        return join_along_rim(std::move(pieces), is_hole, target, loops);
+        return join_along_rim(std::move(pieces), target, loops);
     }
     loop_builder loop(target);
     for (inter_run& run : c.runs) loop.add(std::move(run));
-    return loop.close(is_hole, loops);
+    return loop.close(loops);
 }
 
 }  // namespace
@@ -235,13 +239,15 @@ std::optional<trim_boundary> make_boundary(const std::vector<inter_run>& runs, b
     std::vector<chain>& chains = boundary.chains;
 
     // A run shorter than the sender's gaps may have been passed by.
-    if (chains.size() > 1) std::erase_if(chains, [&](const chain& c) { return length_of(c) <= widest; });
+    if (chains.size() > 1)
+        std::erase_if(chains, [&](const chain& c) { return length_of(c) <= widest; });
     for (chain& c : chains) {
         unwind_at_pole(c);
         const vec2 turns = c.winding();
         if (std::abs(turns.u) + std::abs(turns.v) > 1) return std::nullopt;
         if (form == boundary_form::xyz && is_torn(c, target)) return std::nullopt;
-        for (const chain_link& link : c.links) boundary.has_gap = boundary.has_gap || link.gap > widest;
+        for (const chain_link& link : c.links)
+            boundary.has_gap = boundary.has_gap || link.gap > widest;
     }
     if (chains.empty() || (chains.size() > 1 && !std::ranges::all_of(chains, is_ring))) {
         return std::nullopt;
@@ -252,6 +258,14 @@ std::optional<trim_boundary> make_boundary(const std::vector<inter_run>& runs, b
 std::optional<std::vector<trim_loop>> close_loops(std::vector<trim_boundary> boundaries,
                                                   trim_target& target) {
     std::vector<trim_loop> loops;
+    std::size_t labelled = 0;
+    const auto label_new_loops = [&](bool is_hole) {
+        for (const std::size_t first = labelled; labelled < loops.size(); ++labelled) {
+            loops[labelled].is_hole = is_hole;
+            loops[labelled].boundary = first;
+        }
+    };
+
     std::vector<chain> rings;
     bool rings_are_holes = true;
     for (trim_boundary& boundary : boundaries) {
@@ -259,14 +273,18 @@ std::optional<std::vector<trim_loop>> close_loops(std::vector<trim_boundary> bou
             if (is_ring(c)) {
                 rings.push_back(std::move(c));
                 rings_are_holes = rings_are_holes && boundary.is_hole;
-            } else if (!close_chain(std::move(c), boundary.is_hole, target, loops)) {
+            } else if (!close_chain(std::move(c), target, loops)) {
                 return std::nullopt;
             }
         }
+        label_new_loops(boundary.is_hole);
     }
     if (!rings.empty() && !join_rings(std::move(rings), rings_are_holes, target, loops)) {
         return std::nullopt;
     }
+    label_new_loops(rings_are_holes);
+
+    settle_roles(loops, target);
     std::ranges::stable_sort(loops, {}, &trim_loop::is_hole);
     return loops;
 }

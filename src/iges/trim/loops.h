@@ -26,6 +26,7 @@ std::optional<trim_boundary> make_boundary(const std::vector<inter_run>& runs, b
 struct trim_loop {
     std::vector<inter_run> runs;
     bool is_hole = false;
+    std::size_t boundary = 0;  // the same in the loops that bound one region together
 };
 
 // The outer loops first. None when a gap cannot be bridged.

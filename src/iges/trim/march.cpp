@@ -9,7 +9,7 @@ namespace {
 
 // In units of ProjectTol.
 constexpr double working_tolerance = 0.9;
-constexpr double on_edge = 0.25;       // beyond an edge by so much, the curve is crossing it
+constexpr double on_edge = 0.25;  // beyond an edge by so much, the curve is crossing it
 constexpr double crossing_tolerance = 0.1;
 constexpr double shortest_step = 0.5;  // one that is never refused
 constexpr double step_after_crossing = 4;
@@ -113,9 +113,10 @@ double marcher::allowance(const path_point& to) const {
     const vec2 line = to.uv - from_.uv;
     const vec3 halfway = from_.at.p + 0.5 * chord + length / 8 * (t0 - t1);
     const vec3 halfway_miss = surface_.point(from_.uv + 0.5 * line) - halfway;
-    const double stray_sq = std::max({vec_length_sq(vec_reject(uv_to_vector(from_.at, line), t0)) / 16,
-                                      vec_length_sq(vec_reject(uv_to_vector(to.at, line), t1)) / 16,
-                                      vec_length_sq(vec_reject(halfway_miss, chord / length))});
+    const double stray_sq =
+        std::max({vec_length_sq(vec_reject(uv_to_vector(from_.at, line), t0)) / 16,
+                  vec_length_sq(vec_reject(uv_to_vector(to.at, line), t1)) / 16,
+                  vec_length_sq(vec_reject(halfway_miss, chord / length))});
     return std::min(in_space, std::sqrt(tolerance / std::max(std::sqrt(stray_sq), small_tol)));
 }
 
@@ -123,8 +124,8 @@ double marcher::allowance(const path_point& to) const {
 path_point marcher::boundary_crossing(const path_point& to, edge_set edges) const {
     path_point before = from_;
     double after = to.t;
-    const double fine_dt = std::min(dt_for(crossing_tolerance * tol_, from_),
-                                    dt_for(crossing_tolerance * tol_, to));
+    const double fine_dt =
+        std::min(dt_for(crossing_tolerance * tol_, from_), dt_for(crossing_tolerance * tol_, to));
     for (int i = 0; i < max_bisections && after - before.t > std::max(fine_dt, least_dt_); ++i) {
         const path_point middle = path_.at((before.t + after) / 2, piece::after, before);
         if (((middle.beyond(on_edge * tol_) ^ held_) & edges) != 0) {
@@ -210,8 +211,9 @@ std::optional<trace> marcher::run() {
 
         // A step that the end of a span cut short says little about the next.
         const double allowed = (taken.to.t - from_.t) * caution * taken.allowance;
-        dt = std::min(allowed, greatest_growth * (taken.to.t == span_end ? std::max(dt, span_end - from_.t)
-                                                                         : taken.to.t - from_.t));
+        dt = std::min(allowed,
+                      greatest_growth * (taken.to.t == span_end ? std::max(dt, span_end - from_.t)
+                                                                : taken.to.t - from_.t));
         if (const auto better = path_.elsewhere(taken.to)) {
             begin_at(track_back(*better));
         } else {

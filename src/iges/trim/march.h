@@ -48,7 +48,9 @@ public:
     virtual path_point at(double t, piece side, const path_point& neighbour) const = 0;
 
     // The same point of the curve on a part of the surface that suits it clearly better.
-    virtual std::optional<path_point> elsewhere(const path_point& /*point*/) { return std::nullopt; }
+    virtual std::optional<path_point> elsewhere(const path_point& /*point*/) {
+        return std::nullopt;
+    }
 
 private:
     const curve_handle& curve_;

@@ -14,8 +14,8 @@ public:
     model_space_path(const curve_handle& source, trim_target& onto, vec2 near)
         : surface_path(source, onto), near_(near) {}
 
-    // A curve often starts at a seam, a pole or a sharp fold, where its first point does not tell on
-    // which side it goes on. A point a little further along does.
+    // A curve often starts at a seam, a pole or a sharp fold, where its first point does not tell
+    // on which side it goes on. A point a little further along does.
     path_point start() override {
         constexpr double a_little = 0.0618;
         const interval range = curve().range();
@@ -57,14 +57,15 @@ public:
 
 private:
     surface_foot newton(const vec3& point, vec2 from) const {
-        return surface_newton_project(target().surface(), point, from, target().settings().tolerance);
+        return surface_newton_project(target().surface(), point, from,
+                                      target().settings().tolerance);
     }
 
     path_point search(double t, vec2 hint) const {
         const curve_point source = curve().eval(t);
-        return from_foot(t, source,
-                         target().search().surface_project_point(source.p, hint,
-                                                                 near_enough * target().tol()));
+        return from_foot(
+            t, source,
+            target().search().surface_project_point(source.p, hint, near_enough * target().tol()));
     }
 
     path_point from_foot(double t, const curve_point& source, const surface_foot& foot) const {
@@ -96,7 +97,8 @@ private:
             if (edge != 0 && target().closed(direction)) {
                 uv[direction] = range[direction].at(edge == low_edge(direction) ? 1 : 0);
             } else if ((edge & target().poles()) != 0 && target().closed(other)) {
-                uv[other] += (uv[other] < range.centre()[other] ? 0.5 : -0.5) * range[other].length();
+                uv[other] +=
+                    (uv[other] < range.centre()[other] ? 0.5 : -0.5) * range[other].length();
             } else {
                 continue;
             }

@@ -76,7 +76,8 @@ edge_set trim_target::pole_at(const vec3& point) const {
 
 double trim_target::length_between(vec2 from, vec2 to) const {
     constexpr double parts_of_range = 8;
-    const int parts = 1 + static_cast<int>(parts_of_range * std::min(range().share(to - from), 1.0));
+    const int parts =
+        1 + static_cast<int>(parts_of_range * std::min(range().share(to - from), 1.0));
     double length = 0;
     vec3 last = surface_.point(from);
     for (int i = 1; i <= parts; ++i) {

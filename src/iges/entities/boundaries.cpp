@@ -1,0 +1,282 @@
+#include "iges/entities/boundaries.h"
+
+#include "iges/entities/nurb_items.h"
+#include "iges/entities/parameter_space.h"
+#include "iges/entities/process_de.h"
+#include "iges/entities/support.h"
+#include "iges/memory/messages.h"
+#include "iges/nurb/convert.h"
+#include "iges/trim/composite.h"
+#include "iges/trim/project.h"
+
+namespace quintor::iges {
+namespace {
+
+// The values of a boundary's preference.
+constexpr int prefers_uv = 1;
+constexpr int prefers_xyz = 2;
+
+std::optional<box3> de_extents(translation& t, int de, const de_matrix& m,
+                               const view_record& frame) {
+    const auto bodies = translate_to_values(t, de, m, {}, OBJ_BOUNDARY, PD_FORCE);
+    if (!bodies || bodies->empty()) return std::nullopt;
+    box3 box;
+    for (const db_body& body : *bodies) {
+        if (!entity_extents(body, frame, box)) return std::nullopt;
+    }
+    return box;
+}
+
+// Null when the sender's parameters cannot be carried over to the surface.
+const parameter_space* space_of(translation& t, trim_context& ctx) {
+    if (!ctx.space && !ctx.force_xyz) {
+        ctx.space =
+            sender_parameters(t, ctx.surface_de, ctx.matrix, ctx.store.load(ctx.surface).body);
+    }
+    return ctx.space ? &*ctx.space : nullptr;
+}
+
+bool trim_option_wants_uv(const trim_target& target, int preference) {
+    const cfg_settings& settings = target.settings();
+    const auto closed_or_degenerate = [&] {
+        const degenerate_edges edges =
+            find_degenerate_edges(target.surface(), settings.degenerate_edge_size);
+        return edges.collapsed != 0 || edges.ends_meet != 0;
+    };
+    switch (settings.trim_option) {
+        case trim_choice::preference_or_xyz: return preference == prefers_uv;
+        case trim_choice::preference_or_uv: return preference != prefers_xyz;
+        case trim_choice::xyz: return false;
+        case trim_choice::uv: return true;
+        case trim_choice::preference_or_xyz_unless_closed:
+            return preference == prefers_uv || closed_or_degenerate();
+        case trim_choice::xyz_unless_closed: return closed_or_degenerate();
+    }
+    return false;
+}
+
+// Whether a curve in the parameters is trusted on this kind of surface.
+bool can_carry_uv(translation& t, const trim_context& ctx, int uv_curve) {
+    switch (t.directory.de_type(ctx.surface_de)) {
+        case IGES_NURB_SURFACE: return true;
+        case IGES_SURFACE_OF_REVOLUTION:
+        case IGES_TABULATED_CYLINDER: return t.settings.rev_tabcyl_uv;
+        case IGES_SPLINE_SURFACE: break;
+        default: return false;
+    }
+    if (t.settings.convert_to_nurb) return true;
+    const auto trial = translate_to_values(t, uv_curve, mat_identity(), {}, OBJ_TO_NURB, PD_FORCE);
+    return trial && !trial->empty() && std::ranges::none_of(*trial, [&](const db_body& curve) {
+               return is_polyline_like(curve, t.settings);
+           });
+}
+
+boundary_form choose_boundary_form(translation& t, trim_context& ctx,
+                                   const boundary_source& source) {
+    if (source.uv_curve == 0 || ctx.force_xyz) return boundary_form::xyz;
+    if (source.xyz_curve == 0) return boundary_form::uv;
+    const bool uv = ctx.target && trim_option_wants_uv(*ctx.target, source.preference) &&
+                    can_carry_uv(t, ctx, source.uv_curve) && space_of(t, ctx) != nullptr;
+    return uv ? boundary_form::uv : boundary_form::xyz;
+}
+
+// A point, or a curve of no length, bounds nothing and does no harm.
+bool is_speck(const db_body& body) {
+    return std::holds_alternative<db_point>(body) || std::holds_alternative<db_line>(body) ||
+           std::holds_alternative<db_pline>(body);
+}
+
+// Adds one curve to the runs of its boundary. With a parameter space it is a curve in that.
+bool project_boundary_curve(const db_body& body, trim_target& target, const parameter_space* space,
+                            projection& boundary) {
+    auto nurb = to_nurb_curve(body);
+    if (!nurb) return is_speck(body);
+    const auto curve = curve_handle::open(std::move(*nurb));
+    if (!curve) return false;
+    const bool polyline_like = is_polyline_like(body, target.settings());
+    const vec2 near =
+        boundary.runs.empty() ? target.range().centre() : boundary.runs.back().last_uv();
+    auto projected = space ? project_curve_2(*curve, polyline_like, target, *space)
+                           : project_curve(*curve, polyline_like, target, near);
+    if (!projected) return false;
+    std::ranges::move(projected->runs, std::back_inserter(boundary.runs));
+    boundary.farthest_outside = std::max(boundary.farthest_outside, projected->farthest_outside);
+    return true;
+}
+
+struct projected_boundary {
+    projection curves;
+    bool member_failed = false;
+};
+
+// It stops at more runs than a face may have.
+std::optional<projected_boundary> project_boundary(translation& t, trim_context& ctx,
+                                                   const boundary_source& source,
+                                                   boundary_form form) {
+    const bool uv = form == boundary_form::uv;
+    const parameter_space* space = uv ? space_of(t, ctx) : nullptr;
+    const long failures = t.failures;
+    const auto bodies = translate_to_values(t, uv ? source.uv_curve : source.xyz_curve,
+                                            uv ? mat_identity() : source.matrix, source.attr,
+                                            OBJ_BOUNDARY, PD_MEMBER);
+    if (!bodies || (uv && !space)) return std::nullopt;
+
+    projected_boundary result{.member_failed = t.failures != failures};
+    for (const db_body& body : *bodies) {
+        if (ctx.run_count + result.curves.runs.size() > NBOUND) break;
+        if (!project_boundary_curve(body, *ctx.target, space, result.curves)) return std::nullopt;
+    }
+    return result;
+}
+
+// Roughly where the sender's curve in the parameters lies, where a chain may need to be told.
+std::optional<vec2> place_of_face(translation& t, trim_context& ctx,
+                                  const boundary_source& source) {
+    if (source.uv_curve == 0 || !ctx.target->has_seam_and_pole()) return std::nullopt;
+    const auto box = de_extents(t, source.uv_curve, mat_identity(), {});
+    if (!box) return std::nullopt;
+    const vec3 middle = 0.5 * (box->min + box->max);
+    const parameter_space* space = space_of(t, ctx);
+    if (!space) return vec2{middle.x, middle.y};
+    return vec2{space->maps[along_u](middle.x).value, space->maps[along_v](middle.y).value};
+}
+
+void report_too_many_boundaries(translation& t) {
+    print_line(t.con, "Can't use any more trim boundaries.");
+}
+
+bool collect_boundary(translation& t, trim_context& ctx, const boundary_source& source,
+                      boundary_form form, bool is_hole) {
+    auto projected = project_boundary(t, ctx, source, form);
+    // Parameters well outside the range are not this surface's: they may lie a turn further on.
+    if (projected && form == boundary_form::uv && source.xyz_curve != 0 &&
+        projected->curves.farthest_outside > widest_joint * ctx.target->tol()) {
+        form = boundary_form::xyz;
+        projected = project_boundary(t, ctx, source, form);
+    }
+    if (!projected || ctx.run_count > NBOUND) return false;
+    const std::vector<inter_run>& runs = projected->curves.runs;
+    ctx.run_count += runs.size();
+    if (ctx.run_count > NBOUND) {
+        report_too_many_boundaries(t);
+        return false;
+    }
+
+    const auto inside = form == boundary_form::xyz ? place_of_face(t, ctx, source) : std::nullopt;
+    auto boundary = make_boundary(runs, form, is_hole, *ctx.target, inside);
+    // A gap where a member was discarded is a piece of the boundary, lost.
+    if (!boundary || (boundary->has_gap && projected->member_failed)) return false;
+    ctx.boundaries.push_back(std::move(*boundary));
+    return true;
+}
+
+bool write_plain_curves(translation& t, const trim_context& ctx, const boundary_source& source,
+                        boundary_form form) {
+    const bool uv = form == boundary_form::uv;
+    result_list list(ctx.store);
+    return process_de(t, uv ? source.uv_curve : source.xyz_curve,
+                      uv ? mat_identity() : source.matrix, source.attr, list,
+                      ctx.face.obj_flags & OBJ_MATRIX_ONLY, PD_MEMBER);
+}
+
+bool translate_curve_on_surface(translation& t, trim_context& ctx, int de, bool is_hole) {
+    const auto source = read_boundary_params(t, ctx, de);
+    if (!source) return false;
+    const auto absent_or_curve = [&](int curve) {
+        return curve == 0 || t.directory.de_is_curve(curve);
+    };
+    if ((source->uv_curve == 0 && source->xyz_curve == 0) || !absent_or_curve(source->uv_curve) ||
+        !absent_or_curve(source->xyz_curve)) {
+        t.con.print("Invalid trim boundary.\n");
+        return false;
+    }
+    return translate_boundary_curves(t, ctx, *source, is_hole);
+}
+
+}  // namespace
+
+void set_trim_surface(translation& t, trim_context& ctx, db_link address, const db_body& body) {
+    auto surface = surface_handle::open(body);
+    if (!surface) return;
+    ctx.target.emplace(std::move(*surface), t.settings);
+    ctx.surface = address;
+}
+
+std::optional<boundary_source> read_boundary_params(translation& t, const trim_context& ctx,
+                                                    int de) {
+    if (!t.directory.de_is_valid(de)) return std::nullopt;
+    const dir_entry entry = t.directory.read_de(de);
+    const auto m = compose_de_matrix(t, ctx.matrix, entry.matrix);
+    if (!m || !t.params.begin(entry, IGES_CURVE_ON_SURFACE)) return std::nullopt;
+    t.params.read_int_param();  // how it was made
+    t.params.read_int_param();  // its surface
+    boundary_source source{.matrix = *m,
+                           .attr = inherit_attributes(inherit_attributes(ctx.face), entry)};
+    source.uv_curve = t.params.read_int_param();
+    source.xyz_curve = t.params.read_int_param();
+    source.preference = t.params.read_int_param();
+    return source;
+}
+
+bool trim_new_plane(translation& t, trim_context& ctx, const view_record& frame,
+                    const boundary_source& outer) {
+    const auto box = de_extents(t, outer.xyz_curve, outer.matrix, frame);
+    if (!box) return false;
+    const auto plane =
+        make_plane_surface(frame, *box, t.settings.extend_plane, display_of(t.settings));
+    const auto address = plane ? ctx.store.append(ctx.tmpl, *plane) : std::nullopt;
+    if (!address) return false;
+    set_trim_surface(t, ctx, *address, *plane);
+    ctx.force_xyz = true;
+    return true;
+}
+
+void translate_trim_boundary(translation& t, trim_context& ctx, int de, bool is_hole) {
+    const bool translated = translate_curve_on_surface(t, ctx, de, is_hole);
+    if (t.directory.de_is_valid(de)) count_and_mark(t, t.directory.read_de(de), translated);
+    ctx.finish = ctx.finish && translated;
+}
+
+bool translate_boundary_curves(translation& t, trim_context& ctx, const boundary_source& source,
+                               bool is_hole) {
+    const boundary_form form = choose_boundary_form(t, ctx, source);
+    const bool uv = form == boundary_form::uv;
+    if (ctx.face.de.type == IGES_TRIMMED_SURFACE) {
+        t.debug.dbg_print(2, " Using boundary type %s\n", uv ? "UV" : "XYZ");
+    }
+    consume_de(t, uv ? source.xyz_curve : source.uv_curve);
+
+    const bool translated = ctx.target ? collect_boundary(t, ctx, source, form, is_hole)
+                                       : write_plain_curves(t, ctx, source, form);
+    ctx.finish = ctx.finish && translated && (ctx.target || ctx.face.matrix_only());
+    return translated;
+}
+
+bool finish_trimming(translation& t, trim_context& ctx) {
+    if (ctx.boundaries.empty()) return ctx.finish;
+    const auto loops = close_loops(std::move(ctx.boundaries), *ctx.target);
+    if (!loops) return false;
+
+    boundary_list list;
+    for (const trim_loop& loop : *loops) {
+        std::vector<spline_body> splines;
+        splines.reserve(loop.runs.size());
+        for (const inter_run& run : loop.runs) {
+            splines.push_back(make_intersect_spline(run, ctx.surface, ctx.target->tol()));
+        }
+        if (!bnd_orient_loop(bnd_add_loop(list, std::move(splines)), loop.is_hole))
+            ctx.finish = false;
+    }
+    if (ctx.finish && list.size() > NBOUND) {
+        report_too_many_boundaries(t);
+        ctx.finish = false;
+    }
+    const auto composite =
+        trim_composite_end(ctx.store, ctx.surface, std::move(list), ctx.tmpl, ctx.finish);
+    if (composite && ctx.face.de.type == IGES_TRIMMED_SURFACE) {
+        log_de_created(t, ctx.face.de, {&ctx.store, *composite});
+    }
+    return composite.has_value();
+}
+
+}  // namespace quintor::iges
