@@ -1,6 +1,7 @@
 #include "iges/evaluate/closest.h"
 
 #include <limits>
+#include <numeric>
 
 #include "iges/evaluate/stepping.h"
 
@@ -136,18 +137,16 @@ surface_search::candidate surface_search::nearest_in_cell(const vec3& target, st
                                   samples_[next_j * us.size() + i] - corner};
         const vec2 share = nearest_in_triangle(sides, target - corner);
         return {vec_length_sq(target - corner - uv_to_vector(sides, share)),
-                uv_range{{us[i], us[next_i]}, {vs[j], vs[next_j]}}.at(share.u, share.v)};
+                uv_range{{us[i], us[next_i]}, {vs[j], vs[next_j]}}.at(share.u, share.v), column,
+                row};
     };
     const candidate lower = triangle(column, row, column + 1, row + 1);
     const candidate upper = triangle(column + 1, row + 1, column, row);
     return upper.distance_sq < lower.distance_sq ? upper : lower;
 }
 
-// Where the surface is folded, as a thin wing is, the nearest triangle may belong to the wrong
-// side. So each cell that is no further off than its neighbours is a candidate; the nearest first.
-std::vector<surface_search::candidate> surface_search::surface_grid_search(
-    const vec3& target) const {
-    constexpr std::size_t max_candidates = 8;
+// The cells that may hold the nearest point, the nearest first.
+std::vector<surface_search::candidate> surface_search::cells_near(const vec3& target) const {
     const std::size_t columns = parameters_[along_u].size();
     const std::size_t rows = parameters_[along_v].size();
     double nearest_sq = far_away;
@@ -156,35 +155,47 @@ std::vector<surface_search::candidate> surface_search::surface_grid_search(
     }
     const double nearest = std::sqrt(nearest_sq);
 
-    struct near_cell {
-        std::size_t column;
-        std::size_t row;
-        candidate found;
-    };
-    std::vector<near_cell> cells;
+    std::vector<candidate> cells;
     for (std::size_t row = 0; row + 1 < rows; ++row) {
         for (std::size_t column = 0; column + 1 < columns; ++column) {
             const std::size_t i = row * columns + column;
             const double reach = nearest + reach_[i];
             if (!(vec_length_sq(samples_[i] - target) <= reach * reach)) continue;
             const candidate found = nearest_in_cell(target, column, row);
-            if (std::isfinite(found.distance_sq)) cells.push_back({column, row, found});
+            if (std::isfinite(found.distance_sq)) cells.push_back(found);
         }
     }
-    std::ranges::sort(cells, {}, [](const near_cell& cell) { return cell.found.distance_sq; });
+    std::ranges::sort(cells, {}, &candidate::distance_sq);
+    return cells;
+}
 
-    std::vector<candidate> candidates;
-    std::vector<bool> beside_nearer((rows + 1) * (columns + 1));  // with a margin of one cell
-    for (const near_cell& cell : cells) {
-        const std::size_t corner = cell.row * (columns + 1) + cell.column;
-        if (!beside_nearer[corner + columns + 2]) candidates.push_back(cell.found);
-        if (candidates.size() == max_candidates) break;
+// Where to start Newton's method, the likeliest first. On a folded surface, such as a thin wing,
+// the nearest triangle may belong to the wrong side; so each cell that is no further off than its
+// neighbours gives a start. Close to the fold both sides lie in neighbouring cells, whose nearest
+// points all lead to one side; so the middles of the nearest cells follow.
+std::vector<vec2> surface_search::surface_grid_search(const vec3& target) const {
+    constexpr std::size_t max_separate_starts = 8;
+    constexpr std::size_t max_middles = 16;
+    const std::vector<double>& us = parameters_[along_u];
+    const std::vector<double>& vs = parameters_[along_v];
+    const std::vector<candidate> cells = cells_near(target);
+
+    std::vector<vec2> starts;
+    const std::size_t stride = us.size() + 1;
+    std::vector<bool> beside_nearer((vs.size() + 1) * stride);  // with a margin of one cell
+    for (const candidate& cell : cells) {
+        const std::size_t corner = cell.row * stride + cell.column;
+        if (!beside_nearer[corner + stride + 1]) starts.push_back(cell.uv);
+        if (starts.size() == max_separate_starts) break;
         for (std::size_t j = 0; j < 3; ++j) {
-            for (std::size_t i = 0; i < 3; ++i)
-                beside_nearer[corner + j * (columns + 1) + i] = true;
+            for (std::size_t i = 0; i < 3; ++i) beside_nearer[corner + j * stride + i] = true;
         }
     }
-    return candidates;
+    for (const candidate& cell : std::span(cells).first(std::min(cells.size(), max_middles))) {
+        starts.push_back({std::midpoint(us[cell.column], us[cell.column + 1]),
+                          std::midpoint(vs[cell.row], vs[cell.row + 1])});
+    }
+    return starts;
 }
 
 surface_foot surface_search::surface_project_point(const vec3& target, vec2 hint,
@@ -192,8 +203,8 @@ surface_foot surface_search::surface_project_point(const vec3& target, vec2 hint
     surface_foot best = surface_newton_project(*surface_, target, hint, tolerance_);
     if (best.distance <= near_enough) return best;
     if (samples_.empty()) sample_grid_build();
-    for (const candidate& start : surface_grid_search(target)) {
-        const surface_foot foot = surface_newton_project(*surface_, target, start.uv, tolerance_);
+    for (const vec2 start : surface_grid_search(target)) {
+        const surface_foot foot = surface_newton_project(*surface_, target, start, tolerance_);
         if (foot.distance < best.distance) best = foot;
         if (best.distance <= near_enough) break;
     }

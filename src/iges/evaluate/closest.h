@@ -29,14 +29,18 @@ public:
     surface_foot surface_project_point(const vec3& target, vec2 hint, double near_enough);
 
 private:
+    // The point of a grid cell that is nearest to the target.
     struct candidate {
         double distance_sq;
         vec2 uv;
+        std::size_t column;
+        std::size_t row;
     };
 
     void sample_grid_build();
     candidate nearest_in_cell(const vec3& target, std::size_t column, std::size_t row) const;
-    std::vector<candidate> surface_grid_search(const vec3& target) const;
+    std::vector<candidate> cells_near(const vec3& target) const;
+    std::vector<vec2> surface_grid_search(const vec3& target) const;
 
     const surface_handle* surface_;
     double tolerance_;

@@ -60,6 +60,18 @@ TEST(Closest, OnTheRightFoldOfManySpans) {
     }
 }
 
+// The nose of a thin wing, where the two sides lie in neighbouring cells of the grid.
+TEST(Closest, OnTheRightSideNearAFold) {
+    const auto section = make_ncurve({0, 0, 0, 0, 1, 1, 1, 1},
+                                     {{9, 0.05, 0}, {0, 0.1, 0}, {-3, 0, 0}, {6, -0.05, 0}});
+    const surface_handle wing = opened(tabcyl_nurb_surface(section, {1, 0, 5}, {}).value());
+    surface_search search(wing, tolerance);
+    for (int i = 0; i <= 100; ++i) {
+        const vec3 target = wing.point({i / 100.0, 0.4});
+        EXPECT_LT(search.surface_project_point(target, {}, tolerance).distance, 1e-5) << i;
+    }
+}
+
 TEST(Closest, AtAndAcrossAPole) {
     const surface_handle ball = opened(sphere(2));
     for (const vec3& direction : {vec3{0, 0, 1}, {-0.001, 0.0002, 1}, {0.01, -0.02, -1}}) {
