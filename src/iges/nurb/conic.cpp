@@ -17,9 +17,16 @@ namespace {
 constexpr double closed_ellipse_angle = 1e-5;
 
 // With rounded coefficients, a parabola at an angle is an ellipse or a hyperbola: one whose lesser
-// square term is this small beside the other, and whose centre is this much farther than the arc.
-constexpr double parabola_term_ratio = 1e-5;
-constexpr double parabola_center_ratio = 1e4;
+// square term is small beside the other, and whose centre is much farther away than the arc.
+struct parabola_likeness {
+    double term_ratio;
+    double center_ratio;
+};
+
+// The first is written as a parabola. The second keeps its shape, but its arc is the one round the
+// near tip of the ellipse, whichever way that runs.
+constexpr parabola_likeness true_parabola{1e-5, 1e4};
+constexpr parabola_likeness rough_parabola{1e-4, 4};
 
 // An arc whose tangent turns by less than this angle may be flatter than its ends are accurate.
 constexpr double flat_arc_angle = 1e-2;
@@ -79,10 +86,10 @@ struct conic_frame {
 };
 
 // Whether the x^2 term of an aligned conic is absent, or only an error of rounding.
-bool lacks_x_squared(const conic_arc& k) {
+bool lacks_x_squared(const conic_arc& k, parabola_likeness likeness) {
     const double reach = std::max(std::hypot(k.start.x, k.start.y), std::hypot(k.end.x, k.end.y));
-    return std::abs(k.a) <= parabola_term_ratio * std::abs(k.c) &&
-           2 * std::abs(k.a) * reach * parabola_center_ratio <= std::abs(k.d);
+    return std::abs(k.a) <= likeness.term_ratio * std::abs(k.c) &&
+           2 * std::abs(k.a) * reach * likeness.center_ratio <= std::abs(k.d);
 }
 
 struct arc_end {
@@ -180,19 +187,32 @@ std::optional<ncurve_body> ellipse(const conic_arc& k) {
     return quadratic_chain(points, {t0, t1});
 }
 
+// The same near one end of the x axis.
+std::optional<ncurve_body> ellipse_tip(const conic_arc& k, double tolerance) {
+    const double p = std::copysign(std::sqrt(-k.f / k.a), k.start.x);
+    const double q = std::sqrt(-k.f / k.c);
+    const auto graph = [&](double y) {
+        const double cosine = std::sqrt(1 - (y / q) * (y / q));
+        return graph_point{p * cosine, -p * y / (q * q * cosine), std::asin(y / q)};
+    };
+    return open_arc(k, graph, tolerance);
+}
+
 // The curve in the frame, which is moved to suit the kind of conic.
 std::optional<ncurve_body> arc_in_frame(conic_frame& frame, double tolerance) {
     const conic_arc& k = frame.conic;
+    const bool turned = k.b != 0;
     frame.align();
-    if (lacks_x_squared(k)) return parabola(k, tolerance);
-    frame.exchange_axes();
-    if (lacks_x_squared(k)) return parabola(k, tolerance);
-    frame.exchange_axes();
+    const bool long_in_y = std::abs(k.c) < std::abs(k.a);
+    if (long_in_y) frame.exchange_axes();
+    if (lacks_x_squared(k, true_parabola)) return parabola(k, tolerance);
+    const bool open = turned && lacks_x_squared(k, rough_parabola);
+    if (long_in_y && !open) frame.exchange_axes();
 
     frame.center();
     const bool meets_x_axis = k.f / k.a < 0;
     const bool meets_y_axis = k.f / k.c < 0;
-    if (meets_x_axis && meets_y_axis) return ellipse(k);
+    if (meets_x_axis && meets_y_axis) return open ? ellipse_tip(k, tolerance) : ellipse(k);
     if (!meets_x_axis && !meets_y_axis) return std::nullopt;
     if (meets_y_axis) frame.exchange_axes();
     return hyperbola(k, tolerance);

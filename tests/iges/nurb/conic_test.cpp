@@ -87,6 +87,13 @@ TEST(Conic, RoundingChangesNeitherTheKindNorTheWayRound) {
                         near(place.origin, 1e-6));
         }
     }
+    // Too rough to pass for a parabola; but half the ellipse would be 200,000 long.
+    for (const double y : {-20.0, 20.0}) {
+        const double x = 2e5 * (1 - std::sqrt(1 - 1e-3));
+        const conic_arc long_ellipse{1e-5, 0, 1, -4, 0, 0, {x, y, 0}, {x, -y, 0}};
+        EXPECT_THAT(point_along(conic_to_nurb(place(long_ellipse), tolerance).value(), 0.5),
+                    near(place.origin, 1e-4));
+    }
     const conic_arc flat{1, 0, -1, 0, 0, -1, {1.00001, 0.001, 0}, {0.99999, 0.002, 0}};
     EXPECT_THAT(point_along(conic_to_nurb(flat, tolerance).value(), 0.5),
                 near({1, 0.0015, 0}, 1e-5));
