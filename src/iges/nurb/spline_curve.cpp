@@ -27,6 +27,14 @@ double first_length(const cubic_segment& segment) {
     return chord < zero_tol || chord < loop_ratio * reach ? 1 : chord;
 }
 
+// Whether a run can go on with a segment at this speed. Behind a joint at which the curve is at
+// rest but for rounding, tangents and lengths would leave the range that a Spline can hold.
+bool speed_suits(const cubic_segment& segment, double speed) {
+    constexpr double tangent_limit = 1e5;
+    return vec_length(segment.t0) * tangent_limit >= speed &&
+           vec_length(segment.t1) <= tangent_limit * speed;
+}
+
 // A node must have a tangent. Where the curve comes to rest, it gets one too short to change the
 // shape, in the direction in which the curve moves there.
 vec3 end_tangent(const vec3& tangent, const vec3& heading) {
@@ -68,11 +76,15 @@ bool is_degenerate(const cubic_segment& segment, double tolerance) {
 
 std::vector<spline_segments> split_into_runs(const spline_segments& curve, double tolerance) {
     std::vector<spline_segments> runs;
+    double speed = 0;  // as run_to_spline will find it
     for (std::size_t i = 0; i < curve.segments.size(); ++i) {
         const cubic_segment& segment = curve.segments[i];
         if (is_degenerate(segment, tolerance)) continue;
-        if (i == 0 || !joint_matches(curve.segments[i - 1], segment, tolerance)) {
+        const bool matches = i > 0 && joint_matches(curve.segments[i - 1], segment, tolerance);
+        if (matches) speed *= speed_ratio(curve.segments[i - 1], segment);
+        if (!matches || !speed_suits(segment, speed)) {
             runs.push_back({{curve.breakpoints[i]}, {}});
+            speed = first_length(segment) / segment.h;
         }
         runs.back().breakpoints.push_back(curve.breakpoints[i + 1]);
         runs.back().segments.push_back(segment);

@@ -39,8 +39,8 @@ std::optional<ncurve_body> spline_segments_to_nurb(const spline_segments& curve)
 // A segment that stays within the tolerance of one point and has no speed at either end.
 bool is_degenerate(const cubic_segment& segment, double tolerance);
 
-// The runs of segments that meet in position and direction within the tolerance. A degenerate
-// segment ends a run and belongs to none.
+// The runs of segments that meet in position and direction within the tolerance. A joint at
+// which the curve comes to rest ends a run; so does a degenerate segment, which belongs to none.
 std::vector<spline_segments> split_into_runs(const spline_segments& curve, double tolerance);
 
 // The Spline of one such run. Its parameter is i at breakpoint i, and linear in between.

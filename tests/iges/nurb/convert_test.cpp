@@ -84,6 +84,19 @@ TEST(SplineCurve, SplitsAtGapsKinksAndRestsAndLosesNoLength) {
                                          ElementsAre(6, 7)));
 }
 
+TEST(SplineCurve, AJointAtRestButForRoundingEndsTheRun) {
+    const vec3 x{100, 0, 0};
+    const vec3 y{0, 100, 0};
+    const vec3 crawl{1e-7, 0, 0};
+    for (const auto& [arriving, leaving] : {std::pair{crawl, y}, {crawl, crawl}, {x, crawl / 2}}) {
+        const auto runs = split_into_runs(
+            {{0, 1, 2}, {{{}, x, x, arriving, 1}, {x, leaving, x + y, y, 1}}}, 4e-4);
+        ASSERT_EQ(runs.size(), 2U);
+        EXPECT_TRUE(is_sound(make_item(run_to_spline(runs[0].segments))));
+        EXPECT_TRUE(is_sound(make_item(run_to_spline(runs[1].segments))));
+    }
+}
+
 TEST(SplineCurve, ALoopThatClosesButForRoundingIsSound) {
     const cubic_segment loop{{}, {30, 30, 0}, {5e-8, 0, 0}, {30, -30, 0}, 1};
     const spline_body spline = run_to_spline({&loop, 1});
