@@ -24,16 +24,24 @@ std::optional<db_link> entry_to_nurb(const result_entry& entry, store_handle& ta
     return curve ? target.append(item.header, std::move(*curve)) : std::nullopt;
 }
 
+// Lines and Polylines lack a NURB form only when they have no length.
+bool is_mere_point(const result_entry& unconverted) {
+    const db_type type = unconverted.store->header_at(unconverted.address).type;
+    return type == DB_POINT || type == DB_LINE || type == DB_PLINE;
+}
+
 }  // namespace
 
 bool list_to_nurb(result_list& list, store_handle& target, display_counts display) {
     const std::vector<result_entry> entries = std::exchange(list.entries, {});
     list.store = &target;
+    bool complete = true;
     for (const result_entry& entry : entries) {
         const auto address = entry_to_nurb(entry, target, display);
         if (address) result_list_add(list, target, *address);
+        complete &= address || is_mere_point(entry);
     }
-    return list.entries.size() == entries.size();
+    return complete && list.entries.empty() == entries.empty();
 }
 
 db_body fix_degenerate_surface(db_body surface, const cfg_settings& settings) {

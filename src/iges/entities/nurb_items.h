@@ -24,7 +24,8 @@ inline double local_chain_tol(const cfg_settings& settings, const de_matrix& m) 
 }
 
 // Replaces each entry by a NURB Curve, or for a Line Mesh a NURB Surface, in the target, which
-// becomes the list's store. False when one has no such form; that entry is dropped.
+// becomes the list's store. An entry without such a form is dropped, and the result is then false;
+// unless it was a mere point among others, as a composite curve may hold.
 bool list_to_nurb(result_list& list, store_handle& target, display_counts display);
 
 // With FixDegenerateSurf, the surface without the edges that have collapsed to a point. Its

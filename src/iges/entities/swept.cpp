@@ -54,13 +54,18 @@ std::vector<ncurve_body> translate_profile(translation& t, const entity& e, int 
     return curves;
 }
 
-// A rail must be in one piece. It may be a point: the tip of a cone.
+// A rail must be in one piece. It may be a point, or a line without length: the tip of a cone.
 std::optional<ncurve_body> translate_rail(translation& t, const entity& e, int de,
                                           const de_matrix& m) {
     if (t.directory.de_type(de) == IGES_POINT) {
         const auto tip = translate_single<db_point>(t, e, de);
         if (!tip) return std::nullopt;
         return make_ncurve({0, 0, 1, 1}, {tip->p, tip->p});
+    }
+    if (t.directory.de_type(de) == IGES_LINE) {
+        const auto line = translate_single<db_line>(t, e, de);
+        if (!line) return std::nullopt;
+        return make_ncurve({0, 0, 1, 1}, {line->start, line->end});
     }
     std::vector<ncurve_body> curves = translate_profile(t, e, de, m);
     if (curves.size() != 1) return std::nullopt;
@@ -71,8 +76,9 @@ bool write_swept(translation& t, const entity& e, result_list& list, const de_ma
                  std::optional<nsurf_body> surface) {
     if (!surface) return false;
     xform_points(surface->points, m);
-    if (e.de.type == IGES_TABULATED_CYLINDER)
+    if (e.de.type == IGES_TABULATED_CYLINDER) {
         return write_logged_item(t, e, list, std::move(*surface));
+    }
     return write_logged_item(t, e, list, fix_degenerate_surface(std::move(*surface), t.settings));
 }
 

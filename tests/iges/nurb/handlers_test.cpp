@@ -178,13 +178,27 @@ TEST(SweptSurface, AProfileWithAGapGivesASurfaceForEachMember) {
     }
 }
 
+TEST(SweptSurface, PointsInAProfileArePassedOver) {
+    iges_model model;
+    const int point = model.add(116, "1,0,0", member);
+    const int no_length = model.add(110, "1,0,0,1,0,0", member);
+    const int arc = model.add(100, "0,0,0,1,0,0,1", member);
+    model.add(122, params(model.add(102, params(3, point, no_length, arc), member), "1,0,2"));
+    model.add(122, params(no_length, "1,0,2"));
+    const loaded run = load_iges(model);
+    EXPECT_THAT(run.counted(122), Pair(1, 1));
+    EXPECT_THAT(point_at(only<nsurf_body>(run), 1, 1), near({0, 1, 2}));
+}
+
 TEST(SweptSurface, ARuledSurfaceJoinsReversedRailsAndMayEndInAPoint) {
     iges_model model;
     const int arc = model.add(100, "0,0,0,1,0,-1,0", member);
     model.add(118, params(arc, model.add(110, "-1,0,3,1,0,3", member), "1,0"), {.form = 1});
     model.add(118, params(arc, model.add(116, "0,0,4", member), "0,0"), {.form = 1});
+    model.add(118, params(arc, model.add(110, "0,0,4,0,0,4", member), "0,0"), {.form = 1});
     const auto surfaces = load_iges(model).dsn.all<nsurf_body>();
-    ASSERT_EQ(surfaces.size(), 2U);
+    ASSERT_EQ(surfaces.size(), 3U);
+    EXPECT_EQ(surfaces[2].points, surfaces[1].points);
     EXPECT_THAT(point_at(surfaces[0], 0, 0.5), near({1, 0, 1.5}));
     EXPECT_THAT(point_at(surfaces[1], 0.5, 0.5), near({0, 0.5, 2}));
 }
