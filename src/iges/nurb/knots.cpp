@@ -1,6 +1,5 @@
 #include "iges/nurb/knots.h"
 
-#include <cmath>
 #include <limits>
 
 namespace quintor::iges {
@@ -28,12 +27,6 @@ void append(std::vector<double>& to, knot_view knots) {
 }
 
 }  // namespace
-
-std::size_t curve_knot_multiplicity(knot_view knots, std::size_t order, double t) {
-    const auto equal =
-        std::ranges::count_if(knots, [&](double knot) { return std::abs(knot - t) < zero_tol; });
-    return std::min(static_cast<std::size_t>(equal), order);
-}
 
 knot_check check_knot_vector(knot_view knots, std::size_t order) {
     if (knots.size() < 2 * order) return knot_check::empty_range;

@@ -44,9 +44,6 @@ inline knot_span find_knot_span(std::span<const double> knots, std::size_t order
             t >= range.start - knot_range_slack && t <= range.end + knot_range_slack};
 }
 
-// How many knots equal t within zero_tol; at most the order.
-std::size_t curve_knot_multiplicity(std::span<const double> knots, std::size_t order, double t);
-
 enum class knot_check { good, empty_range, decreasing };
 
 // Everything else in this folder expects knots that are good.

@@ -50,9 +50,6 @@ TEST(Knots, SpanSearchNeverGivesAnEmptySpan) {
         EXPECT_EQ(find_knot_span(knots, 3, t).index, index) << t;
         EXPECT_EQ(find_knot_span(knots, 3, t).in_range, in_range) << t;
     }
-    EXPECT_EQ(curve_knot_multiplicity(knots, 3, 0), 3U);
-    EXPECT_EQ(curve_knot_multiplicity(knots, 3, 1 + 1e-9), 2U);
-    EXPECT_EQ(curve_knot_multiplicity(knots, 3, 0.5), 0U);
 }
 
 TEST(Knots, CheckFindsWhatIsWrong) {
