@@ -62,8 +62,7 @@ TEST(Closest, OnTheRightFoldOfManySpans) {
 
 // The nose of a thin wing, where the two sides lie in neighbouring cells of the grid.
 TEST(Closest, OnTheRightSideNearAFold) {
-    const auto section = make_ncurve({0, 0, 0, 0, 1, 1, 1, 1},
-                                     {{9, 0.05, 0}, {0, 0.1, 0}, {-3, 0, 0}, {6, -0.05, 0}});
+    const auto section = make_ncurve({0, 0, 0, 1, 1, 1}, {{9, 0.1, 0}, {}, {6, -0.1, 0}});
     const surface_handle wing = opened(tabcyl_nurb_surface(section, {1, 0, 5}, {}).value());
     surface_search search(wing, tolerance);
     for (int i = 0; i <= 100; ++i) {
