@@ -41,6 +41,11 @@ TEST(Holes, ACycleThatTheControlHoldsIsStartedAnewWhenItMust) {
               first_hole + "G80|G0 X5.5 Y1. T1|G81 X3. Z-2. R1.25 F3.|G80|");
 }
 
+TEST(Holes, TheToolIsNotTakenToBeAtTheBottomAfterwards) {
+    EXPECT_EQ(post(held, {drill, hole(5, 1, 1, -1), cycle_off(), line(3, 1)}).blocks,
+              first_hole + "G80|G1 X3.|");
+}
+
 TEST(Holes, ACycleMayBeginWithARapid) {
     EXPECT_EQ(post(held, {drill, rapid(9, 9), cycle_off()}).blocks, "G0 X9. Y9.|");
     EXPECT_EQ(post(held, {drill, rapid(9, 9), hole(5, 1, 1, -1), cycle_off()}).blocks,

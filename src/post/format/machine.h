@@ -97,7 +97,8 @@ struct sequence_numbering {
     int SeqCounter = 0;  // lines since the last number
 };
 
-struct machine {
+// There is only one, so its members are grouped by subject and not by size.
+struct machine {  // NOLINT(clang-analyzer-optin.performance.Padding)
     std::string MachineName;
 
     // Words and blocks

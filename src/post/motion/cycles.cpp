@@ -87,9 +87,14 @@ void cycle_writer::CycleMove(bool starts_cycle) {
         moves_.Rapid2({hole.h + clearance, hole.v});
         bottom.h -= std::abs(Value[ref::DEPTH]);
     }
+    const point approach_words{job_.Last[job_.m.HCode], job_.Last[job_.m.VCode]};
     moves_.note_move(hole);
     moves_.sequences.DoSequence(job_.CycleNo, bottom, 0,
                                 starts_cycle ? std::nullopt : std::optional(hole));
+
+    // The bottom was written last, but the cycle has taken the tool out again.
+    if (job_.Last[job_.m.HCode] != approach_words.h) moves_.blocks.Force(ref::H);
+    if (job_.Last[job_.m.VCode] != approach_words.v) moves_.blocks.Force(ref::V);
     job_.Last[ref::H] = hole.h;
     job_.Last[ref::V] = hole.v;
     Value[ref::SCLEAR] = clearance;

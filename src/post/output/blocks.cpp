@@ -40,8 +40,8 @@ void block_writer::lay_out() {
     line_.assign(std::max(m_.LineSpaces, 0), ' ');
     bool each_due = !m_.fixed_columns();
     for (const letter c : m_.Order) {
-        for (std::size_t i = 0; i < Words.size();
-             ++i) {  // NOLINT(modernize-loop-convert): it grows
+        // NOLINTNEXTLINE(modernize-loop-convert): the EACH word makes the vector grow
+        for (std::size_t i = 0; i < Words.size(); ++i) {
             if (Words[i].address != c) continue;
             if (std::exchange(each_due, false)) Add(m_.EachLetter, m_.EachValue, m_.EachHard);
             place(Words[i]);
