@@ -2,18 +2,18 @@
 
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
-SOURCES = $(shell find src tests fuzz -name '*.cpp' -o -name '*.h')
+SOURCES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h')
 
 # $(call configure,preset,options) and $(call check,preset)
 configure = cmake --preset $(1) --log-level=WARNING -DQUINTOR_WERROR=$(WERROR) $(2)
 define check
 	scripts/install-packages build test
-	$(call configure,$(1),-DQUINTOR_TESTS=ON)
+	$(call configure,$(1),-DQUINTOR_TESTS=ON $(if $(CI),-DQUINTOR_BENCH=ON))
 	cmake --build build/$(1) -j $(JOBS)
 	ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --no-tests=error --progress
 endef
 
-.PHONY: all test sanitize fuzz lint format clean
+.PHONY: all test sanitize fuzz bench lint format clean
 
 all:
 	scripts/install-packages build
@@ -32,6 +32,13 @@ fuzz:
 	$(call configure,fuzz)
 	cmake --build build/fuzz -j $(JOBS)
 	JOBS=$(JOBS) fuzz/run $(FUZZ_READERS)
+
+# Every input, or some: make bench BENCH_INPUTS="moves.apt wire.dsn"
+bench:
+	scripts/install-packages build bench
+	$(call configure,release,-DQUINTOR_BENCH=ON)
+	cmake --build build/release -j $(JOBS)
+	build/release/bench/bench $(BENCH_INPUTS)
 
 # TIDY narrows clang-tidy to some folders: make lint TIDY=src/dsn
 TIDY ?= src
