@@ -29,10 +29,10 @@ int field_value(std::string_view field) {
 }
 
 iges_file::iges_file(const file& source, guarded_heap& heap, console& con)
-    : source_(source),
-      con_(con),
-      directory_window_{heap.heap_alloc<char>(window_size)},
-      parameter_window_{heap.heap_alloc<char>(window_size)} {
+    : source_(source), con_(con) {
+    for (window_set* windows : {&directory_windows_, &parameter_windows_}) {
+        for (window& w : *windows) w.bytes = heap.heap_alloc<char>(window_size);
+    }
     iges_file_kind();
     read_terminate_record();
     con.print("Record size : %d\n", record_length_);
@@ -49,7 +49,7 @@ std::string_view iges_file::section_record(section letter, int number) {
     const bool in_directory = letter == section::directory;
     const std::int64_t index = records_before(letter) + number - 1;
     if (index < 0) fatal_parse_error(in_directory ? "indexD error\n" : "indexP error\n");
-    return checked_record(in_directory ? directory_window_ : parameter_window_,
+    return checked_record(in_directory ? directory_windows_ : parameter_windows_,
                           index * record_length_);
 }
 
@@ -115,7 +115,7 @@ void iges_file::read_terminate_record() {
 
     asked_ = {static_cast<char>(section::terminate), 1};
     terminate_offset_ = start + static_cast<std::int64_t>(at - letter_column);
-    const std::string_view record = checked_record(parameter_window_, terminate_offset_);
+    const std::string_view record = checked_record(parameter_windows_, terminate_offset_);
     const auto count = [record](std::size_t field) {
         return field_value(record.substr(field * count_columns + 1, count_columns - 1));
     };
@@ -132,9 +132,15 @@ std::int64_t iges_file::records_before(section letter) const {
     return counts_.start + counts_.global + counts_.directory;
 }
 
-std::string_view iges_file::checked_record(window& through, std::int64_t offset) {
+std::string_view iges_file::checked_record(window_set& windows, std::int64_t offset) {
     const std::int64_t end = offset + static_cast<std::int64_t>(record_columns);
-    if (through.start < 0 || offset < through.start || end > through.start + window_size) {
+    const auto holds_record = [&](const window& w) {
+        return w.start >= 0 && offset >= w.start && end <= w.start + window_size;
+    };
+    const auto chosen = std::find_if(windows.begin(), windows.end() - 1, holds_record);
+    std::rotate(windows.begin(), chosen, chosen + 1);
+    window& through = windows.front();
+    if (!holds_record(through)) {
         // A little of what precedes comes along, since entities often refer to the one before.
         through.start = std::max<std::int64_t>(offset - 2 * block_size, 0);
         read_at(through.start, through.bytes);

@@ -1,6 +1,7 @@
 // An IGES file in its fixed-column ASCII form, as numbered records in five sections.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -61,6 +62,10 @@ private:
         std::span<char> bytes;
         std::int64_t start = -1;  // in the file; negative while nothing is loaded
     };
+    // The most recently used first. An entity and those that it points to, such as a matrix that
+    // many share, may lie far apart.
+    using window_set = std::array<window, 4>;
+
     struct place {
         char letter = 'S';
         int number = 0;
@@ -71,12 +76,12 @@ private:
     std::int64_t end_of_text();
     void read_terminate_record();
     std::int64_t records_before(section letter) const;
-    std::string_view checked_record(window& through, std::int64_t offset);
+    std::string_view checked_record(window_set& windows, std::int64_t offset);
 
     const file& source_;
     console& con_;
-    window directory_window_;
-    window parameter_window_;
+    window_set directory_windows_;
+    window_set parameter_windows_;
     int record_length_ = 0;  // with the line end
     std::int64_t terminate_offset_ = 0;
     section_counts counts_;
