@@ -77,6 +77,22 @@ TEST_F(Cadlwrite, OtherPlanesTakeAStandardViewOrANewOne) {
               "ARC  0,0,0,5,90,180,9,1\n");
 }
 
+// The planes lie 0.02 radian apart, and each comes again from behind, tilted by 0.004.
+TEST_F(Cadlwrite, FindsTheViewOfANearlyParallelPlaneAmongMany) {
+    std::vector<inc_record> records;
+    for (const auto& [tilt, side] : {std::pair{0.0, 1.0}, {0.004, -1.0}, {-0.004, 1.0}}) {
+        for (int i = 1; i <= 70; ++i) {
+            const double angle = 0.02 * i + tilt;
+            const vec3 normal = {0.6 * std::sin(angle), -0.8 * std::sin(angle), std::cos(angle)};
+            records.push_back({INC_RAPID, vec3f{4, 3, 0}});
+            records.push_back(
+                {INC_ARC_CCW, inc_arc{{}, vec3_to_vec3f(side * normal), {-4, -3, 0}, 5}});
+        }
+    }
+    EXPECT_THAT(convert(records),
+                testing::AllOf(HasSubstr("VIEW 78,"), testing::Not(HasSubstr("VIEW 79,"))));
+}
+
 TEST_F(Cadlwrite, WritesNoNumberThatIsNotFinite) {
     box.write("job.inc", toolpath_file({{INC_RAPID, vec3f{1, 0, 0}},
                                         {INC_ARC_CW, inc_arc{{}, {0, 0, INFINITY}, {0, 1, 0}, 1}},

@@ -1,6 +1,7 @@
 // cadlwrite: a toolpath file as a CADL program of LINE, ARC, CIRCLE and VIEW statements.
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/numbers.h"
@@ -51,10 +52,57 @@ view_arc arc_in_view(const drawn_arc& arc, const cadl_view& view) {
     return placed;
 }
 
+// The views in the order of their numbers. A toolpath may have as many planes as arcs, so a grid
+// over the sizes of the Z axes' coordinates narrows the search.
+class view_table {
+public:
+    cadl_view& operator[](int number) { return views_[number - 1]; }
+
+    int add(const mat3& rotation) {
+        views_.push_back({rotation});
+        const int number = static_cast<int>(views_.size());
+        const vec3 z = views_.back().axis(2);
+        cells_[key(cell(z.x), cell(z.y), cell(z.z))].push_back({z, number});
+        return number;
+    }
+
+    // The first view whose Z axis is parallel to the unit vector, either way.
+    std::optional<int> find(const vec3& z) const {
+        std::optional<int> first;
+        for (int i = cell(z.x, -reach); i <= cell(z.x, reach); ++i) {
+            for (int j = cell(z.y, -reach); j <= cell(z.y, reach); ++j) {
+                for (int k = cell(z.z, -reach); k <= cell(z.z, reach); ++k) {
+                    const auto found = cells_.find(key(i, j, k));
+                    if (found == cells_.end()) continue;
+                    for (const auto& [axis, number] : found->second) {
+                        if (std::abs(1 - std::abs(vec_dot(axis, z))) < parallel_tolerance) {
+                            first = std::min(number, first.value_or(number));
+                        }
+                    }
+                }
+            }
+        }
+        return first;
+    }
+
+private:
+    static constexpr double reach = 0.005;  // no parallel axis is further away
+    static_assert(reach * reach > 2 * parallel_tolerance);
+    static constexpr int cells_per_unit = 32;
+
+    static int cell(double coordinate, double offset = 0) {
+        return static_cast<int>((std::abs(coordinate) + offset) * cells_per_unit);
+    }
+    static int key(int i, int j, int k) { return i << 16 | j << 8 | k; }
+
+    std::vector<cadl_view> views_;
+    std::unordered_map<int, std::vector<std::pair<vec3, int>>> cells_;
+};
+
 class cadl_canvas final : public canvas {
 public:
     explicit cadl_canvas(output_file& output) : output_(output) {
-        for (const mat3& rotation : standard_views) views_.push_back({rotation});
+        for (const mat3& rotation : standard_views) views_.add(rotation);
     }
 
     bool draw_line(const vec3& from, const vec3& to, int colour) override {
@@ -64,7 +112,7 @@ public:
     bool draw_arc(const drawn_arc& arc, int colour) override {
         if (!is_finite(arc.shape.normal) || !is_finite(arc.shape.start_dir)) return false;
         const int view = find_or_add_view(arc);
-        const auto [c, start, end] = arc_in_view(arc, views_[view - 1]);
+        const auto [c, start, end] = arc_in_view(arc, views_[view]);
         const double radius = arc.shape.radius;
         if (arc.shape.angle == two_pi || std::abs(end - start) < circle_tolerance ||
             std::abs(end - start - full_turn) < circle_tolerance) {
@@ -77,21 +125,19 @@ private:
     // The number, from 1, of a view in the arc's plane; it is defined before its first use.
     int find_or_add_view(const drawn_arc& arc) {
         const vec3 z = arc.clockwise ? -arc.shape.normal : arc.shape.normal;
-        auto view = std::ranges::find_if(views_, [&](const cadl_view& candidate) {
-            return std::abs(1 - std::abs(vec_dot(candidate.axis(2), z))) < parallel_tolerance;
-        });
-        if (view == views_.end()) {
+        std::optional<int> number = views_.find(z);
+        if (!number) {
             view_record frame;
             frame_set_axes(frame, {arc.shape.start_dir, vec_cross(z, arc.shape.start_dir), z});
-            view = views_.insert(view, {frame.matrix});
+            number = views_.add(frame.matrix);
         }
-        const int number = static_cast<int>(view - views_.begin()) + 1;
-        if (!std::exchange(view->written, true)) {
-            output_.print("VIEW %d", number);
-            for (const vec3& row : view->rotation) output_.print(",%f,%f,%f", row.x, row.y, row.z);
+        cadl_view& view = views_[*number];
+        if (!std::exchange(view.written, true)) {
+            output_.print("VIEW %d", *number);
+            for (const vec3& row : view.rotation) output_.print(",%f,%f,%f", row.x, row.y, row.z);
             output_.write("\n");
         }
-        return number;
+        return *number;
     }
 
     bool write_statement(std::string_view keyword, std::initializer_list<double> reals,
@@ -112,7 +158,7 @@ private:
     }
 
     output_file& output_;
-    std::vector<cadl_view> views_;
+    view_table views_;
     std::string line_;
 };
 
