@@ -80,6 +80,7 @@ std::optional<surface_body> weave_mesh(std::span<const mesh_spline> splines, mes
     if (splines.empty() || !sort_splines(splines, rows, columns)) return std::nullopt;
 
     std::vector<db_surf_node> nodes;
+    nodes.reserve(size.nrows * size.ncols);
     for (std::size_t row = 0; row < size.nrows; ++row) {
         for (std::size_t column = 0; column < size.ncols; ++column) {
             const spline_point& on_row = (*rows[row])[column];
