@@ -172,7 +172,7 @@ TEST_F(Pathparams, KeysTellOfTheToolAndItsLibraryEntries) {
     EXPECT_EQ(values(mill, "fdrt spd sfm chpl comment tmt tflut tchp tsr fht ht tur ICD"),
               "12.00ipm|2000 rpm|130.90|0.0030|1/4 ball end "
               "mill|Carbide|2|0.0010|0.1250|0.7500|2.5000|-|-|");
-    EXPECT_EQ(values(mill, "sfm", {"pathparams", "-m"}), "1.57|");
+    EXPECT_EQ(values(mill, "sfm fdrt unit", {"pathparams", "-m"}), "1.57|12.00ipm|INCH|");
 
     const records lathe = {
         {INC_LATHE_CUTTER,

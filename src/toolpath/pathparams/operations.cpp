@@ -23,7 +23,7 @@ feed_mode feed_mode_of(const setup_operation& operation) {
     const inc_tool_change& change = operation.change;
     if (!operation.on_lathe()) return {};
     return {change.feed_per_rev(), change.surface_speed(),
-            static_cast<double>(change.spindle_speed), operation.metric};
+            static_cast<double>(change.spindle_speed), change.metric()};
 }
 
 class operation_scanner {
@@ -183,7 +183,7 @@ private:
             .kind = kind_,
             .cutter = std::exchange(next_cutter_, {}),
             .change = change,
-            .metric = settings_.metric.value_or(change.metric()),
+            .surface_speed_in_metres = settings_.metric.value_or(change.metric()),
             .material = find_material(libraries_.materials, change.material(), material_column),
             .own_view = own_view_,
             .path = {.time = settings_.tool_change_time},

@@ -23,7 +23,7 @@ struct scan_settings {
     default_rates lathe{0.1, 0.051};
     double minimum_speed = 0.001;  // a smaller rate gives way to the default
     double tool_change_time = 1;
-    std::optional<bool> metric;  // in place of what the tool changes say
+    std::optional<bool> metric;  // for the sheet's surface speed, in place of a tool change's units
     bool world = false;
 };
 
@@ -46,7 +46,7 @@ struct setup_operation {
     tool_kind kind = tool_kind::mill;
     setup_cutter cutter;
     inc_tool_change change;
-    bool metric = false;
+    bool surface_speed_in_metres = false;
     std::optional<material_record> material;
     bool own_view = false;  // its construction view is not the world's
 

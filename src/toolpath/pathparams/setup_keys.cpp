@@ -86,12 +86,14 @@ key_value tool_material(const field& f) {
 
 key_value feed_rate(const field& f) {
     const double feed = f.op.largest_feed;
-    const bool metric = f.op.metric;
-    if (!f.op.on_lathe())
+    const bool metric = f.op.change.metric();
+    if (!f.op.on_lathe()) {
         return format_text("%*.2f%s", f.number_width, feed, metric ? "mmpm" : "ipm");
+    }
     const int width = std::max(0, f.width - lathe_suffix_width);
-    if (f.op.change.feed_per_rev())
+    if (f.op.change.feed_per_rev()) {
         return format_text("%*.3f%s", width, feed, metric ? "mmpr" : " ipr");
+    }
     return format_text("%*.2f%s", width, feed, metric ? " mmpm" : " ipm");
 }
 
@@ -105,7 +107,7 @@ key_value surface_speed(const field& f) {
     constexpr double turn = 6.2832;
     if (f.op.on_lathe()) return "*sfm";
     return std::abs(speed_of(f) * f.op.cutter.total_radius) * turn /
-           surface_speed_unit(f.op.metric);
+           surface_speed_unit(f.op.surface_speed_in_metres);
 }
 
 key_value library_chip_load(const field& f) {
@@ -117,7 +119,7 @@ key_value chip_load(const field& f) {
     if (f.op.on_lathe()) {
         if (f.op.cutter.entry) return library_chip_load(f);
         if (f.op.change.surface_speed() || speed == 0) return unknown{};
-        return f.op.largest_feed / speed / surface_speed_unit(f.op.metric);
+        return f.op.largest_feed / speed / surface_speed_unit(f.op.change.metric());
     }
     const auto* entry = library_entry<mill_tool>(f);
     if (entry == nullptr || speed == 0 || entry->flutes == 0) return unknown{};
@@ -215,7 +217,7 @@ constexpr std::array<setup_key, 55> setup_keys = {{
     {"mnum", 3, 0, material_number, key_scope::current_operation},
     {"matdesc", 0, 0, material_description, key_scope::current_operation},
     {"pnum", 3, 0, VALUE(f.op.change.program_number), key_scope::current_operation},
-    {"unit", 0, 0, VALUE(f.op.metric ? "METRIC" : "INCH"), key_scope::current_operation},
+    {"unit", 0, 0, VALUE(f.op.change.metric() ? "METRIC" : "INCH"), key_scope::current_operation},
     {"tmnx", 8, 4, VALUE(f.job.box.min.x), key_scope::job},
     {"tmny", 8, 4, VALUE(f.job.box.min.y), key_scope::job},
     {"tmnz", 8, 4, VALUE(f.job.box.min.z), key_scope::job},
