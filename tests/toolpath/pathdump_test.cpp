@@ -29,6 +29,7 @@ TEST(Pathdump, ListsRecords) {
         {{{INC_HOLE5, inc_hole5{p, -1, up}}},
          "Hole 5    " + at + " " + along + " hole depth -1.000000\n"},
         {{{INC_DRILL_CYCLE, inc_drill_cycle{drill_cycle_kind::custom1}}}, ": Unknown\n"},
+        {{{INC_COMMENT, std::string()}, {INC_MULTI_OFF, {}}}, "Comment : Multi off\n"},
         {{{INC_COMMENT, seventy + seventy + "end"}, {INC_INLINE, seventy}, {INC_MULTI_ON, {}}},
          "Comment : " + seventy + "\n" + seventy + "\nend\nInline : " + seventy + "\nMulti on\n"},
         {{{inc_code{230}, "12345678"}, {INC_FEED_RATE, 5.0F}},

@@ -232,8 +232,10 @@ struct inc_tool_change {
 enum class rotary_mode : std::int16_t { simultaneous = 0, indexing = 1, wrapped = 2 };
 
 struct inc_rotary {
+    static constexpr std::int16_t three_axes = 3;  // any other number is four
+
     rotary_mode mode = rotary_mode::simultaneous;
-    std::int16_t axes = 0;  // that cut simultaneously: 3, and anything else for 4
+    std::int16_t axes = 0;  // that cut simultaneously
     vec3 base_point;
     vec3 axis_vector;
 

@@ -223,8 +223,9 @@ private:
         con_.print("Rotary axis: %s\n",
                    rotary.mode == rotary_mode::indexing ? "Indexing only" : " ");
         if (rotary.mode == rotary_mode::simultaneous) {
-            con_.print("Cutting mode : %s\n",
-                       rotary.axes == 3 ? "3 Axis simultaneous" : "4 axis simultaneous");
+            con_.print("Cutting mode : %s\n", rotary.axes == inc_rotary::three_axes
+                                                  ? "3 Axis simultaneous"
+                                                  : "4 axis simultaneous");
         }
         con_.print("Base point : %f %f %f\n", base.x, base.y, base.z);
         con_.print("Axis vector : %f %f %f\n", axis.x, axis.y, axis.z);
@@ -233,12 +234,10 @@ private:
     void text(std::string_view label, std::string_view bytes) {
         output_file& out = con_.out();
         out.write(label);
-        std::size_t at = 0;
-        do {
+        for (std::size_t at = 0; at < bytes.size(); at += text_line_length) {
             out.write(up_to_nul(bytes.substr(at, text_line_length)));
             out.write("\n");
-            at += text_line_length;
-        } while (at < bytes.size());
+        }
     }
 
     console& con_;

@@ -226,7 +226,8 @@ private:
         copy_inc_record(output_, record);
         if (!is(transform_kind::wrap) || std::exchange(rotary_written_, true)) return;
         const vec3 along = how_.wrap.axis == 'X' ? vec3{0, 1, 0} : vec3{1, 0, 0};
-        write({INC_ROTARY, inc_rotary{rotary_mode::wrapped, 3, how_.wrap.axis_point, along}});
+        write({INC_ROTARY, inc_rotary{rotary_mode::wrapped, inc_rotary::three_axes,
+                                      how_.wrap.axis_point, along}});
     }
 
     const transformation& how_;
