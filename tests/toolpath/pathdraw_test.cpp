@@ -26,6 +26,15 @@ std::vector<std::pair<int, int>> types_and_colours(const design& drawing) {
 
 using testing::Pair;
 
+TEST_F(Pathdraw, TheShorterCutterRecordOfAnOldFileLosesNoMove) {
+    const std::string moves =
+        toolpath_file({{INC_RAPID, vec3f{0, 0, 1}}, {INC_LINEAR, vec3f{2, 0, 1}}});
+    box.write("old.inc", toolpath_file({}, {.version = 300}) + "\7\10" + std::string(16, '\0') +
+                             moves.substr(packed_size<inc_header>));
+    EXPECT_EQ(box.run({"pathdraw", "old"}).status, 1);
+    EXPECT_EQ(read_design(box.read("old.dsn")).all<db_line>().at(0).end, (vec3{2, 0, 1}));
+}
+
 TEST_F(Pathdraw, EveryMoveStartsWhereTheLastOneEndedAndFeedsAlternate) {
     const design drawing = draw({{INC_RAPID, vec3f{0, 0, 1}},
                                  {INC_PLUNGE, vec3f{0, 0, 0}},

@@ -9,11 +9,31 @@ namespace {
 
 constexpr int rotary_axis_colour = 4;
 
+bool describes_tool_or_cycle(inc_code code) {
+    return code == INC_CUTTER || code == INC_LATHE_CUTTER || code == INC_TOOL_CHANGE ||
+           code == INC_DRILL_CYCLE || code == INC_THREAD;
+}
+
 class tracer {
 public:
     tracer(const draw_options& options, const drawing_style& style, canvas& target)
         : options_(options), style_(style), target_(target) {}
 
+    // Records of tools and cycles are passed over by their own length, which in a file of an older
+    // version is not the current one.
+    void trace_all(inc_reader& records) {
+        while (const auto code = records.peek_code()) {
+            if (!describes_tool_or_cycle(*code)) {
+                if (const auto record = records.next()) trace(*record);
+            } else if (records.next_bytes() && code == INC_TOOL_CHANGE) {
+                new_chain_ = new_chain_ || style_.gap_at_tool_change;
+            }
+        }
+    }
+
+    std::size_t left_out() const { return left_out_; }
+
+private:
     void trace(const inc_record& record) {
         switch (record.code) {
             case INC_RAPID: return move(placed(record.as<vec3f>()), options_.rapid_colour);
@@ -30,7 +50,6 @@ public:
             case INC_HOLE: return hole(record.as<inc_hole>().position);
             case INC_HOLE5: return hole(record.as<inc_hole5>().position);
             case INC_ROTARY: return rotary(record.as<inc_rotary>());
-            case INC_TOOL_CHANGE: new_chain_ = new_chain_ || style_.gap_at_tool_change; return;
             case INC_CVIEW:
                 if (options_.world) frame_ = frame_from_inc_view(record.as<affine_matrix>());
                 return;
@@ -38,9 +57,6 @@ public:
         }
     }
 
-    std::size_t left_out() const { return left_out_; }
-
-private:
     vec3 placed(const vec3& point) const { return frame_ ? frame_to_world(point, *frame_) : point; }
     vec3 placed(const vec3f& point) const { return placed(vec3f_to_vec3(point)); }
 
@@ -104,7 +120,7 @@ bool draw_inc_records(input_file& input, const draw_options& options, const draw
     const bool header_good = check_inc_header(input, con).has_value();
     tracer tool(options, style, target);
     inc_reader records(input);
-    while (const auto record = records.next()) tool.trace(*record);
+    tool.trace_all(records);
 
     if (tool.left_out() > 0) {
         con.print_error("%zu record(s) of %s could not be drawn.\n", tool.left_out(),
