@@ -103,6 +103,20 @@ opened<file> file::create(std::string_view name, protected_inputs inputs) {
     return created;
 }
 
+std::error_code file::check_room(std::string_view name, std::uint64_t size) {
+    const std::string path = native_path(name);
+    struct stat old {};
+    const auto wanted = static_cast<off_t>(size);
+    if (::stat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_size >= wanted)
+        return {};
+
+    opened<file> target = adopt(::open(path.c_str(), O_WRONLY | O_CLOEXEC), path);
+    if (!target) return target.error;
+    const int error = ::posix_fallocate(target->descriptor_, old.st_size, wanted - old.st_size);
+    target->resize(old.st_size);
+    return {error, std::generic_category()};
+}
+
 opened<file> file::scratch() {
     const auto create_in = [](const std::string& directory) {
         std::string path = join_path(directory, "quintor-XXXXXX");

@@ -44,6 +44,10 @@ public:
     // the inputs.
     static opened<file> create(std::string_view name, protected_inputs inputs);
 
+    // Whether the file of this name, if there is one, could grow to `size` bytes: to be asked
+    // before `create` empties a file that must not be lost for nothing. Its bytes stay as they are.
+    static std::error_code check_room(std::string_view name, std::uint64_t size);
+
     // A file without a name: no other run can meet it, and it vanishes however the program ends.
     static opened<file> scratch();
 

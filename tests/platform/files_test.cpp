@@ -83,6 +83,16 @@ TEST(Streams, AnInputIsNeverTruncatedUnderAnyName) {
     EXPECT_EQ(box.read("part.igs"), "precious");
 }
 
+TEST(Streams, AskingForRoomLeavesAFileAsItIs) {
+    const sandbox box;
+    box.write("old", "precious");
+    EXPECT_FALSE(file::check_room("old", 10'000));
+    EXPECT_TRUE(file::check_room("old", std::uint64_t{1} << 62));
+    EXPECT_FALSE(file::check_room("new", 10'000));
+    EXPECT_EQ(box.read("old"), "precious");
+    EXPECT_FALSE(box.exists("new"));
+}
+
 TEST(Streams, AFullDiskIsFatalAtTheLatestOnClosing) {
     auto output = output_file::create("/dev/full", {});
     output->write("little");

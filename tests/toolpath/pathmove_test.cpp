@@ -111,8 +111,9 @@ TEST_F(Pathmove, HolesKeepTheirDepthAndScaleWithThePart) {
     EXPECT_THAT(tilted.axis, near({0, -1, 0}));
     EXPECT_NEAR(tilted.position.z - tilted.bottom_z, 2, 1e-6);
 
-    EXPECT_THAT(run(drilling(2, 1, -1), "out,3,2,1,1,3,,,,,0,").err,
-                HasSubstr("levels of their cycles"));
+    // Only a translation and a uniform scale move the levels of the cycle.
+    const records stretched = moved(drilling(2, 1, -1), "3,2,1,1,3,,,,");
+    EXPECT_EQ(stretched, drilling(2, 3, -3));
 }
 
 TEST_F(Pathmove, ReflectionsTurnArcsAndCompensationAround) {
@@ -224,6 +225,7 @@ TEST_F(Pathmove, WithoutAResultNoFileChanges) {
         {"out,8,,,,,,,,,,0,0,", 0, "Deviation should be greater than zero\n"},
         {"out,8,,,,,,,,,,,", 1, "XY_TO_AB transformation is not valid for 5 axis INC files\n"},
         {"IN,", 1, "Input and output file are the same. Exiting.\n"},
+        {"./in,", 1, "Input and output file are the same. Exiting.\n"},
         {"link,", 1, "Input and output file are the same. Exiting.\n"},
     };
     for (const auto& c : cases) {

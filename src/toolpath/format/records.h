@@ -143,7 +143,7 @@ struct inc_drill_cycle {
     float bore_clearance = 0;
     float break_level = 0;
     float between_holes = 0;     // the level to retract to
-    float plunge_clearance = 0;  // the level to rapid to
+    float plunge_clearance = 0;  // where the feed begins: a level to pathmove, else above the hole
 
     bool operator==(const inc_drill_cycle&) const = default;
     static constexpr auto fields(auto& c) {

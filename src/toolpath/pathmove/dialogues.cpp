@@ -315,8 +315,9 @@ std::optional<transform_request> transform_menu(prompter& ask) {
     while (true) {
         ask.con.print(
             " \nSelect Transformation function by entering the number of the choice:\n\n");
-        for (std::size_t i = 0; i < menu.size(); ++i)
+        for (std::size_t i = 0; i < menu.size(); ++i) {
             ask.con.print(" %zu: %s\n", i + 1, menu[i].title);
+        }
         ask.con.print(" 0: EXIT\n");
 
         const int choice = ask.prompt_value("\n Enter choice ", preset);

@@ -1,6 +1,8 @@
 // pathmove: transforms a toolpath file, as often as the user likes. Each result is the input of the
 // next transformation and lives in a scratch file; only the last one reaches the output file.
 
+#include <filesystem>
+
 #include "platform/paths.h"
 #include "platform/program.h"
 #include "platform/signals.h"
@@ -13,6 +15,11 @@
 
 namespace quintor {
 namespace {
+
+// From the root, without "." and "..".
+std::string plain_path(std::string_view name) {
+    return std::filesystem::path(absolute_path(name)).lexically_normal();
+}
 
 // Nothing when the user gives none.
 std::optional<std::string> ask_output_name(configuration& config, const input_file& input,
@@ -28,7 +35,7 @@ std::optional<std::string> ask_output_name(configuration& config, const input_fi
     }
 
     if (input.source().is_named(name) ||
-        equal_ignoring_case(absolute_path(name), absolute_path(input.name()))) {
+        equal_ignoring_case(plain_path(name), plain_path(input.name()))) {
         con.print("Input and output file are the same. Exiting.\n");
         exit_program(exit_failure);
     }
@@ -65,9 +72,6 @@ outcome report(const pass_result& result, console& con) {
         con.print_error(
             "WARNING: Moves with cutter compensation were wrapped without a tool axis.\n");
     }
-    if (result.cycle_levels_left) {
-        con.print_error("WARNING: Holes moved in Z, but the levels of their cycles did not.\n");
-    }
     return outcome::succeeded;
 }
 
@@ -95,9 +99,13 @@ public:
         return result == outcome::succeeded;
     }
 
-    // Without a result, an existing output file stays as it is.
+    // Without a result, or room for it, an existing output file stays as it is.
     void save() {
         if (!result_) return;
+        if (const std::error_code error =
+                file::check_room(output_name_, result_->source().size())) {
+            fatal("Error writing %s: %s\n", output_name_.c_str(), error.message().c_str());
+        }
         output_file output =
             opened_or_exit(con_, output_file::create(output_name_, {&original_.source()}));
         result_->seek(0);

@@ -15,6 +15,8 @@ constexpr double negligible = 1e-6;
 
 using record_list = std::vector<inc_record>;
 
+inc_record cycle_off() { return {INC_CYCLE_OFF, std::monostate{}}; }
+
 bool is_arc(inc_code code) { return code == INC_ARC_CW || code == INC_ARC_CCW; }
 bool is_compensation(inc_code code) { return code >= INC_COMP_CANCEL && code <= INC_COMP_RIGHT; }
 
@@ -139,7 +141,7 @@ public:
         std::move(stack_).pop_all(output);
 
         piece_.clear();
-        if (cycle_left_open_) piece_.push_back({INC_CYCLE_OFF, std::monostate{}});
+        if (cycle_left_open_) piece_.push_back(cycle_off());
         if (!others_.empty) append_state(now_, left_behind_);
         piece_.insert(piece_.end(), others_.texts.begin(), others_.texts.end());
         for (const inc_record& record : piece_) copy_inc_record(output, record);
@@ -183,8 +185,9 @@ private:
         piece_.clear();
         if (last_) append_reverse(piece_, record, *last_, side_, plunge_distance_);
         const auto finite = [](const inc_record& r) { return is_finite(r); };
-        if (!finite(record) || !std::ranges::all_of(piece_, finite))
+        if (!finite(record) || !std::ranges::all_of(piece_, finite)) {
             return pass_fault::out_of_range;
+        }
         push_piece();
 
         if (!last_ || !others_.empty) begin_run();
@@ -221,8 +224,7 @@ private:
         }
 
         piece_.clear();
-        if (next_cycle && !same_cycle && !approach)
-            piece_.push_back({INC_CYCLE_OFF, std::monostate{}});
+        if (next_cycle && !same_cycle && !approach) piece_.push_back(cycle_off());
         if (next != nullptr && next->view && !run_state_.view &&
             next->view->as<affine_matrix>() != affine_identity()) {
             piece_.push_back({INC_CVIEW, affine_identity()});

@@ -91,10 +91,6 @@ private:
         return is(transform_kind::mirror) || (scales() && r[0].x * r[1].y < 0);
     }
 
-    bool moves_cycle_levels() const {
-        return is(transform_kind::translate) || is(transform_kind::uniform_scale);
-    }
-
     vec3f transform_point_f(const vec3f& point) const {
         return affine_apply_f(point, how_.geometry_matrix);
     }
@@ -178,7 +174,9 @@ private:
     }
 
     void drill_cycle(inc_drill_cycle cycle) {
-        if (!moves_cycle_levels()) return copy_inc_record(output_, {INC_DRILL_CYCLE, cycle});
+        if (!is(transform_kind::translate) && !is(transform_kind::uniform_scale)) {
+            return copy_inc_record(output_, {INC_DRILL_CYCLE, cycle});
+        }
         for (float* level : {&cycle.between_holes, &cycle.plunge_clearance}) {
             *level = transform_point_f({0, 0, *level}).z;
         }
@@ -200,9 +198,6 @@ private:
         const inc_hole moved{transform_point_f(top),
                              upright ? transform_point_f({top.x, top.y, record.bottom_z}).z
                                      : bottom_below(top, record.bottom_z, z_axis)};
-        if (!moves_cycle_levels() && std::abs(moved.position.z - top.z) > negligible) {
-            result_.cycle_levels_left = true;
-        }
         write({INC_HOLE, moved});
     }
 

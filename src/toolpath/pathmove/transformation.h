@@ -63,11 +63,8 @@ enum class pass_fault {
 
 struct pass_result {
     pass_fault fault = pass_fault::none;
-    double z = 0;  // the level that has a negative radius
-
-    // What the user should check in a result that is otherwise good.
-    bool compensation_wrapped = false;
-    bool cycle_levels_left = false;
+    double z = 0;                       // the level that has a negative radius
+    bool compensation_wrapped = false;  // such moves lose their tool axis
 };
 
 }  // namespace quintor
