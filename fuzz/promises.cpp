@@ -107,13 +107,13 @@ std::string iges_fault(std::string_view text) {
     return {};
 }
 
-std::string output_fault(const reader& row, std::string_view input) {
-    opened<input_file> output = input_file::open(row.output);
-    const std::string_view kind = extension_of(row.output);
+std::string output_fault(const reader& row, const std::string& name, std::string_view input) {
+    opened<input_file> output = input_file::open(name);
+    const std::string_view kind = extension_of(name);
     if (kind == ".dsn" || kind == ".tmp") return design_fault(*output, kind == ".tmp");
     if (kind == ".inc") return toolpath_fault(*output, row.input.ends_with(kind));
 
-    const std::string text = file_bytes(row.output);
+    const std::string text = file_bytes(name);
     const std::string fault = kind == ".igs" ? iges_fault(text) : "";
     return fault.empty() && !kind.empty() ? text_fault(text, input) : fault;
 }
@@ -133,11 +133,11 @@ std::string broken_promise(const reader& row, const finished_run& run) {
         if (!fault.empty()) return "the listing holds " + fault;
     }
     for (const std::string& name : new_files(row)) {
-        if (name != row.output) {
+        if (!matches_wildcard(row.output, name)) {
             if (row.names_files) continue;
             return name + " was left behind";
         }
-        const std::string fault = output_fault(row, run.input);
+        const std::string fault = output_fault(row, name, run.input);
         if (!fault.empty()) return name + " holds " + fault;
     }
     return {};

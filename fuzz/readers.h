@@ -25,7 +25,7 @@ struct reader {
     std::string name;
     std::vector<invocation> runs;  // each input goes through all of them
     std::string input;             // the file that gets the bytes
-    std::string output;            // the one file that a run may leave
+    std::string output;            // the one file that a run may leave, or a pattern
     std::string seeds;             // patterns among the samples, between blanks
     std::string needs;             // samples that lie beside the input, between blanks
 
