@@ -1,5 +1,6 @@
 #include "fuzz/promises.h"
 
+#include <algorithm>
 #include <map>
 
 #include "dsn/format/checks.h"
@@ -46,6 +47,29 @@ std::vector<db_link> links_of(const db_body& body) {
     return links;
 }
 
+bool spans(const std::vector<double>& knots, std::size_t order, double start, double end) {
+    if (order < 1 || knots.size() < 2 * order || !std::ranges::is_sorted(knots)) return false;
+    const double slack = db_smallest_value;
+    return start < end && start >= knots[order - 1] - slack &&
+           end <= knots[knots.size() - order] + slack;
+}
+
+// Beyond what is_sound asks: whoever reads the item can evaluate it all over its range.
+bool has_shape(const db_body& body) {
+    return std::visit(
+        overloaded{[](const ncurve_body& c) {
+                       return spans(c.knots, c.head.order, c.head.startu, c.head.endu);
+                   },
+                   [](const nsurf_body& s) {
+                       return spans(s.uknots, s.head.orderu, s.head.startu, s.head.endu) &&
+                              spans(s.vknots, s.head.orderv, s.head.startv, s.head.endv);
+                   },
+                   [](const spline_body& s) { return s.nodes.size() > 1; },
+                   [](const surface_body& s) { return s.head.nrows > 1 && s.head.ncols > 1; },
+                   [](const auto& /*other*/) { return true; }},
+        body);
+}
+
 // A copy may hold whatever its source held, but only whole.
 std::string design_fault(input_file& input, bool copy) {
     if (input.at_end()) return {};
@@ -55,6 +79,8 @@ std::string design_fault(input_file& input, bool copy) {
     while (items.next()) {
         if (copy || items.item().deleted()) continue;
         if (!is_sound(items.item())) return "a bad item at " + std::to_string(items.position());
+        if (!has_shape(items.item().body))
+            return "an item without a shape at " + std::to_string(items.position());
         live_items[items.position()] = links_of(items.item().body);
     }
     if (!items.ended_well() && !(copy && items.outcome() == db_read::no_layout)) {
