@@ -16,6 +16,15 @@ namespace {
 constexpr int prefers_uv = 1;
 constexpr int prefers_xyz = 2;
 
+// More points than this could not be written to a design file as records.
+constexpr std::size_t max_face_points = (std::size_t{16} << 20) / packed_size<db_inter_uv>;
+
+std::size_t count_points(const std::vector<inter_run>& runs) {
+    std::size_t count = 0;
+    for (const inter_run& run : runs) count += run.points.size();
+    return count;
+}
+
 std::optional<box3> de_extents(translation& t, int de, const de_matrix& m,
                                const view_record& frame) {
     const auto bodies = translate_to_values(t, de, m, {}, OBJ_BOUNDARY, PD_FORCE);
@@ -104,31 +113,6 @@ bool project_boundary_curve(const db_body& body, trim_target& target, const para
     return true;
 }
 
-struct projected_boundary {
-    projection curves;
-    bool member_failed = false;
-};
-
-// It stops at more runs than a face may have.
-std::optional<projected_boundary> project_boundary(translation& t, trim_context& ctx,
-                                                   const boundary_source& source,
-                                                   boundary_form form) {
-    const bool uv = form == boundary_form::uv;
-    const parameter_space* space = uv ? space_of(t, ctx) : nullptr;
-    const long failures = t.failures;
-    const auto bodies = translate_to_values(t, uv ? source.uv_curve : source.xyz_curve,
-                                            uv ? mat_identity() : source.matrix, source.attr,
-                                            OBJ_BOUNDARY, PD_MEMBER);
-    if (!bodies || (uv && !space)) return std::nullopt;
-
-    projected_boundary result{.member_failed = t.failures != failures};
-    for (const db_body& body : *bodies) {
-        if (ctx.run_count + result.curves.runs.size() > NBOUND) break;
-        if (!project_boundary_curve(body, *ctx.target, space, result.curves)) return std::nullopt;
-    }
-    return result;
-}
-
 // Roughly where the sender's curve in the parameters lies, where a chain may need to be told.
 std::optional<vec2> place_of_face(translation& t, trim_context& ctx,
                                   const boundary_source& source) {
@@ -145,28 +129,69 @@ void report_too_many_boundaries(translation& t) {
     print_line(t.con, "Can't use any more trim boundaries.");
 }
 
+// What came of one form of a boundary.
+struct boundary_attempt {
+    std::optional<trim_boundary> boundary;  // without chains when it is a hole of no size
+    std::size_t run_count = 0;
+    std::size_t point_count = 0;
+    bool off_surface = false;
+};
+
+boundary_attempt try_boundary(translation& t, trim_context& ctx, const boundary_source& source,
+                              boundary_form form, bool is_hole) {
+    const bool uv = form == boundary_form::uv;
+    const parameter_space* space = uv ? space_of(t, ctx) : nullptr;
+    const long failures = t.failures;
+    const auto bodies = translate_to_values(t, uv ? source.uv_curve : source.xyz_curve,
+                                            uv ? mat_identity() : source.matrix, source.attr,
+                                            OBJ_BOUNDARY, PD_MEMBER);
+    const bool member_failed = t.failures != failures;
+    if (!bodies || (uv && !space)) return {};
+
+    projection curves;
+    for (const db_body& body : *bodies) {
+        if (!project_boundary_curve(body, *ctx.target, space, curves)) return {};
+        if (ctx.run_count + curves.runs.size() > NBOUND) return {.run_count = curves.runs.size()};
+        if (ctx.point_count + count_points(curves.runs) > max_face_points) return {};
+    }
+    const auto inside = uv ? std::nullopt : place_of_face(t, ctx, source);
+    boundary_attempt attempt{make_boundary(curves.runs, form, is_hole, *ctx.target, inside),
+                             curves.runs.size(), count_points(curves.runs),
+                             curves.farthest_outside > widest_joint * ctx.target->slack()};
+    if (!attempt.boundary) return attempt;
+
+    // Where a member was discarded, a gap is a piece of the boundary that is lost.
+    const bool is_void = encloses_nothing(*attempt.boundary, ctx.target->range());
+    const bool has_gap = attempt.boundary->has_gap;
+    if ((member_failed && (has_gap || is_void)) ||
+        (is_void && (!is_hole || has_gap || attempt.off_surface))) {
+        attempt.boundary.reset();
+    } else if (is_void) {
+        attempt.boundary->chains.clear();
+    }
+    return attempt;
+}
+
+// The other form stands in for one that makes no boundary, and for parameters that lie well outside
+// the range: those may be a turn further on.
 bool collect_boundary(translation& t, trim_context& ctx, const boundary_source& source,
                       boundary_form form, bool is_hole) {
-    auto projected = project_boundary(t, ctx, source, form);
-    // Parameters well outside the range are not this surface's: they may lie a turn further on.
-    if (projected && form == boundary_form::uv && source.xyz_curve != 0 &&
-        projected->curves.farthest_outside > widest_joint * ctx.target->tol()) {
-        form = boundary_form::xyz;
-        projected = project_boundary(t, ctx, source, form);
+    boundary_attempt attempt = try_boundary(t, ctx, source, form, is_hole);
+    const bool has_both = source.uv_curve != 0 && source.xyz_curve != 0 && !ctx.force_xyz;
+    if (has_both && form == boundary_form::uv && (!attempt.boundary || attempt.off_surface)) {
+        attempt = try_boundary(t, ctx, source, boundary_form::xyz, is_hole);
+    } else if (has_both && !attempt.boundary && !attempt.off_surface &&
+               can_carry_uv(t, ctx, source.uv_curve)) {
+        attempt = try_boundary(t, ctx, source, boundary_form::uv, is_hole);
     }
-    if (!projected || ctx.run_count > NBOUND) return false;
-    const std::vector<inter_run>& runs = projected->curves.runs;
-    ctx.run_count += runs.size();
-    if (ctx.run_count > NBOUND) {
+    if (ctx.run_count + attempt.run_count > NBOUND) {
         report_too_many_boundaries(t);
         return false;
     }
-
-    const auto inside = form == boundary_form::xyz ? place_of_face(t, ctx, source) : std::nullopt;
-    auto boundary = make_boundary(runs, form, is_hole, *ctx.target, inside);
-    // A gap where a member was discarded is a piece of the boundary, lost.
-    if (!boundary || (boundary->has_gap && projected->member_failed)) return false;
-    ctx.boundaries.push_back(std::move(*boundary));
+    if (!attempt.boundary) return false;
+    ctx.run_count += attempt.run_count;
+    ctx.point_count += attempt.point_count;
+    ctx.boundaries.push_back(std::move(*attempt.boundary));
     return true;
 }
 
@@ -255,7 +280,7 @@ bool translate_boundary_curves(translation& t, trim_context& ctx, const boundary
 bool finish_trimming(translation& t, trim_context& ctx) {
     if (ctx.boundaries.empty()) return ctx.finish;
     const auto loops = close_loops(std::move(ctx.boundaries), *ctx.target);
-    if (!loops) return false;
+    if (!loops || loops->empty()) return loops && ctx.finish;
 
     boundary_list list;
     for (const trim_loop& loop : *loops) {

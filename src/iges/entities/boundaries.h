@@ -33,7 +33,8 @@ struct trim_context {
 
     std::optional<parameter_space> space;  // when a boundary first needs it
     std::vector<trim_boundary> boundaries;
-    std::size_t run_count = 0;
+    std::size_t run_count = 0;  // of those boundaries
+    std::size_t point_count = 0;
     bool finish = true;  // no boundary has been lost
 };
 

@@ -7,14 +7,14 @@
 namespace quintor::iges {
 namespace {
 
-// In units of ProjectTol. A choice costs its gap, and more where it is not what a boundary
+// In units of trim_target::slack. A choice costs its gap, and more where it is not what a boundary
 // usually does.
-constexpr double seam_width = 10;  // a run that keeps so close to a seam may change sides
-constexpr double rounding = 2;     // a move across so narrow a seam costs nothing
-constexpr double other_side_cost = 0.1;
-constexpr double retrace_cost = 15;
-constexpr double seam_crossing_cost = 20;
-constexpr double in_order_cost = 10;  // up to this, the sender's own order holds
+constexpr double reversal_cost = 0.05;  // more than rounding noise
+constexpr double move_cost = 0.1;
+constexpr double other_side_cost = 0.2;
+constexpr double on_seam_cost = 3;  // where a face touches itself there, other runs come first
+constexpr double retrace_cost = 25;
+constexpr double seam_crossing_cost = 35;
 
 constexpr double near_seam_share = 0.1;  // of the range
 
@@ -22,7 +22,6 @@ constexpr double near_seam_share = 0.1;  // of the range
 struct placement {
     const inter_run* run;
     edge_set seam_edge = 0;  // the edge along which it lies, if that is a side of a seam
-    double off_seam = 0;     // how far from the seam the run itself strays
     bool moved = false;
 };
 
@@ -48,33 +47,29 @@ edge_set edge_near(const inter_run& run, std::size_t direction, const uv_range& 
     return sum / length > range[direction].at(1 - near_seam_share) ? high_edge(direction) : 0;
 }
 
-struct seam_copy {
-    inter_run run;
-    double off_seam = 0;
-};
-
 // The run laid on the edge opposite to `edge`; none when it strays from the seam.
-std::optional<seam_copy> copy_across(const inter_run& run, edge_set edge,
+std::optional<inter_run> copy_across(const inter_run& run, edge_set edge,
                                      const trim_target& target) {
     const std::size_t direction = direction_of(edge);
     const std::size_t along = across(direction);
     const double opposite = target.range()[direction].at(edge == low_edge(direction) ? 1 : 0);
     const curve_handle seam = curve_handle::open_iso(target.surface(), along, opposite);
-    seam_copy copy;
+    inter_run copy;
     for (inter_point point : run.points) {
         const curve_foot foot =
-            curve_closest_point(seam, point.point, point.uv[along], target.settings().tolerance);
-        copy.off_seam = std::max(copy.off_seam, vec_distance(foot.point, point.point));
-        if (!(copy.off_seam <= seam_width * target.tol())) return std::nullopt;
+            curve_closest_point(seam, point.point, point.uv[along], target.precision());
+        if (!(vec_distance(foot.point, point.point) <= sender_tolerance * target.slack())) {
+            return std::nullopt;
+        }
         point.point = foot.point;
         point.uv[direction] = opposite;
         point.uv[along] = foot.t;
-        const std::vector<inter_point>& so_far = copy.run.points;
+        const std::vector<inter_point>& so_far = copy.points;
         if (so_far.empty() || vec_distance(so_far.back().point, point.point) > zero_tol) {
-            copy.run.points.push_back(point);
+            copy.points.push_back(point);
         }
     }
-    if (copy.run.points.size() < 2) return std::nullopt;
+    if (copy.points.size() < 2) return std::nullopt;
     return copy;
 }
 
@@ -93,10 +88,9 @@ public:
                     target.closed(direction) ? edge_near(run, direction, target.range()) : 0;
                 auto copy = edge != 0 ? copy_across(run, edge, target) : std::nullopt;
                 if (!copy) continue;
-                copies_.push_back(std::move(copy->run));
+                copies_.push_back(std::move(*copy));
                 elements_.back().placements = {
-                    {&run, edge, copy->off_seam},
-                    {&copies_.back(), edge ^ both_edges(direction), copy->off_seam, true}};
+                    {&run, edge}, {&copies_.back(), edge ^ both_edges(direction), true}};
                 break;
             }
         }
@@ -131,7 +125,7 @@ private:
     };
 
     double link_cost(const chain_link& link) const {
-        return link.gap + (link.crosses_seam() ? seam_crossing_cost * target_.tol() : 0);
+        return link.gap + (link.crosses_seam() ? seam_crossing_cost * target_.slack() : 0);
     }
 
     chain_link link_between(const inter_point& end, const inter_point& start) const {
@@ -149,8 +143,8 @@ private:
                 over.turns[direction] = share < 0 ? 1 : -1;
             }
         }
-        const bool meets = over.crosses_seam() && in_space <= widest_joint * target_.tol();
-        return meets && link_cost(over) < direct.gap ? over : direct;
+        const bool meets = over.crosses_seam() && in_space <= widest_joint * target_.slack();
+        return meets && in_space + sender_tolerance * target_.slack() < direct.gap ? over : direct;
     }
 
     // Whether the same stretch of the seam is in a chain already, on the same side.
@@ -162,17 +156,16 @@ private:
         const double middle = ends(where).at(0.5);
         return std::ranges::any_of(on_seam_, [&](const placement* earlier) {
             return earlier->seam_edge == where.seam_edge &&
-                   std::abs(earlier->off_seam - where.off_seam) < rounding * target_.tol() &&
                    (middle - ends(*earlier).lo) * (middle - ends(*earlier).hi) < 0;
         });
     }
 
     double placement_cost(const placement& where) const {
         if (where.seam_edge == 0) return 0;
-        const double tol = target_.tol();
-        return (where.moved ? std::max(0.0, where.off_seam - rounding * tol) : 0) +
-               ((where.seam_edge & preferred_) == 0 ? other_side_cost * tol : 0) +
-               (retraces(where) ? retrace_cost * tol : 0);
+        const double cost = on_seam_cost + (where.moved ? move_cost : 0) +
+                            ((where.seam_edge & preferred_) == 0 ? other_side_cost : 0) +
+                            (retraces(where) ? retrace_cost : 0);
+        return cost * target_.slack();
     }
 
     // Replaces `best` when the element can follow the free end at less cost.
@@ -186,10 +179,9 @@ private:
                     continue;
                 }
                 const chain_link link = link_between(end, start);
-                const double cost = link_cost(link) + placement_cost(where);
-                // A closed run is not turned round for the sake of rounding noise.
-                const double margin = reversed ? other_side_cost / 2 * target_.tol() : 0;
-                if (!best.where || cost + margin < best.cost) {
+                const double cost = link_cost(link) + placement_cost(where) +
+                                    (reversed ? reversal_cost * target_.slack() : 0);
+                if (!best.where || cost < best.cost) {
                     best = {element, &where, reversed, link, cost};
                 }
             }
@@ -202,7 +194,11 @@ private:
             const std::size_t element = (last_element + i) % elements_.size();
             if (elements_[element].placed) continue;
             consider(element, end, best);
-            if (i == 1 && best.cost <= in_order_cost * target_.tol()) break;
+            // The sender's own order holds as long as it makes sense.
+            if (i == 1 && best.where->seam_edge == 0 &&
+                best.cost <= sender_tolerance * target_.slack()) {
+                break;
+            }
         }
         return best;
     }
@@ -228,7 +224,7 @@ private:
     }
 
     void follow(choice current) {
-        const double widest = widest_joint * target_.tol();
+        const double widest = widest_joint * target_.slack();
         chain& built = chains.emplace_back();
         for (;;) {
             chain_place(current, built);
@@ -279,13 +275,15 @@ double chain::area(const uv_range& range) const {
 std::vector<chain> chain_build(const std::vector<inter_run>& runs, boundary_form form,
                                const trim_target& target, std::optional<vec2> inside) {
     const chain_elements elements(runs, form, target);
-    chainer low(elements.all(), target, edge_u0 | edge_v0);
-    if (!elements.any_on_seam() || target.poles() == 0) return std::move(low.chains);
+    if (!elements.any_on_seam() || target.poles() == 0) {
+        return chainer(elements.all(), target, 0).chains;
+    }
 
     // A chain that comes to the seam by way of a pole learns only later which side was right.
+    chainer low(elements.all(), target, edge_u0 | edge_v0);
     chainer high(elements.all(), target, edge_u1 | edge_v1);
     bool take_high = high.total_cost < low.total_cost;
-    if (std::abs(high.total_cost - low.total_cost) < in_order_cost * target.tol()) {
+    if (std::abs(high.total_cost - low.total_cost) < sender_tolerance * target.slack()) {
         const std::size_t around = target.closed(along_u) ? along_u : along_v;
         take_high = inside ? (*inside)[around] > target.range().centre()[around]
                            : low.chains.front().area(target.range()) < 0;

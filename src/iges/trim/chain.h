@@ -12,9 +12,6 @@
 
 namespace quintor::iges {
 
-// In units of ProjectTol: ends that are further apart do not meet, whatever the sender's tolerance.
-inline constexpr double widest_joint = 25;
-
 // How the chain gets from the end of one run to the start of the next.
 struct chain_link {
     double gap = 0;

@@ -45,11 +45,29 @@ std::optional<vec3> corner_test(const trace_point& previous, const trace_point& 
     return arc.tangent;
 }
 
-// The run that starts at a point of the trace, to the next corner or gap.
+std::vector<std::span<const trace_point>> split_at_gaps(std::span<const trace_point> trace) {
+    std::vector<std::span<const trace_point>> stretches;
+    for (auto first = trace.begin(); first != trace.end();) {
+        const auto end = std::ranges::find_if(first + 1, trace.end(), &trace_point::after_gap);
+        stretches.emplace_back(first, end);
+        first = end;
+    }
+    return stretches;
+}
+
+double length_of(std::span<const trace_point> stretch) {
+    double length = 0;
+    for (std::size_t i = 1; i < stretch.size(); ++i) {
+        length += vec_distance(stretch[i - 1].point, stretch[i].point);
+    }
+    return length;
+}
+
+// The run from the start of a stretch to its first corner.
 inter_run run_from(std::span<const trace_point> trace, const corner_limits& limits) {
     inter_run run{{{trace[0].point, trace[0].leaving, trace[0].uv}}};
     std::size_t i = 1;
-    for (; i + 1 < trace.size() && !trace[i + 1].after_gap; ++i) {
+    for (; i + 1 < trace.size(); ++i) {
         const auto tangent = corner_test(trace[i - 1], trace[i], trace[i + 1], limits);
         if (!tangent) break;
         run.points.push_back({trace[i].point, *tangent, trace[i].uv});
@@ -84,17 +102,19 @@ std::optional<projection> project_path(surface_path& path, bool polyline_like) {
                                      : corner_limits{curve_corner_angle, settings.project_tol};
 
     projection result{{}, traced->farthest_outside};
-    std::span<const trace_point> rest = traced->points;
-    while (rest.size() > 1) {
-        if (rest[1].after_gap) {
-            rest = rest.subspan(1);
-            continue;
-        }
-        inter_run run = run_from(rest, limits);
-        if (run.points.size() > inter_capacity) return std::nullopt;
-        rest = rest.subspan(run.points.size() - 1);
-        if (run_chords(run.points).back() > settings.project_tol) {
-            result.runs.push_back(std::move(run));
+    const auto stretches = split_at_gaps(traced->points);
+    const double longest = length_of(std::ranges::max(stretches, {}, length_of));
+    for (std::span<const trace_point> rest : stretches) {
+        // A stub beyond a seam or a pole is the sender's tolerance, not a part of the face.
+        const double length = length_of(rest);
+        if (length < longest && length <= sender_tolerance * path.target().slack()) continue;
+        while (rest.size() > 1) {
+            inter_run run = run_from(rest, limits);
+            if (run.points.size() > inter_capacity) return std::nullopt;
+            rest = rest.subspan(run.points.size() - 1);
+            if (run_chords(run.points).back() > settings.project_tol) {
+                result.runs.push_back(std::move(run));
+            }
         }
     }
     return result;

@@ -56,7 +56,7 @@ private:
             second && target().pole_at(point.at.p) == 0) {
             const vec3 exact = second->point(second->range().clamp({source.p.x, source.p.y}));
             const surface_foot foot =
-                surface_newton_project(surface, exact, point.uv, target().settings().tolerance);
+                surface_newton_project(surface, exact, point.uv, target().precision());
             point.uv = foot.uv;
             point.at = foot.at;
         }

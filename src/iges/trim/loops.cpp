@@ -10,7 +10,8 @@ namespace {
 constexpr double longest_tail = 12;  // along the surface
 constexpr double widest_tail = 4;    // from the end of the run
 
-bool is_ring(const chain& c) { return c.winding() != vec2{}; }
+double turn_count(const chain& c) { return std::abs(c.winding().u) + std::abs(c.winding().v); }
+bool is_ring(const chain& c) { return turn_count(c) != 0; }
 
 double length_of(const chain& c) {
     double length = 0;
@@ -31,16 +32,42 @@ bool is_torn(const chain& c, const trim_target& target) {
     for (std::size_t i = 0; i < c.runs.size(); ++i) {
         const double in_space = vec_distance(c.runs[i].points.back().point,
                                              c.runs[(i + 1) % c.runs.size()].points.front().point);
-        if (c.links[i].gap > contrast * in_space + widest_joint * target.tol()) return true;
+        if (c.links[i].gap > contrast * in_space + widest_joint * target.slack()) return true;
     }
     return false;
 }
 
+void reverse_runs(std::span<inter_run> runs, std::span<chain_link> links) {
+    std::ranges::reverse(runs);
+    std::ranges::reverse(links);
+    for (inter_run& run : runs) reverse_intersect_points(run);
+    for (chain_link& link : links) link.turns = -1 * link.turns;
+}
+
+// A face that goes right around a surface has one edge twice. Where that is not the surface's seam,
+// the two are a slit, and the chain between them may run either way. It is turned round.
+void untwist(chain& c, const trim_target& target) {
+    const auto meet = [&](const inter_point& a, const inter_point& b) {
+        return vec_distance(a.point, b.point) <= widest_joint * target.slack();
+    };
+    for (std::size_t i = 0; i < c.runs.size(); ++i) {
+        vec2 turns;
+        for (std::size_t j = i; j + 1 < c.runs.size(); ++j) {
+            turns = turns + c.links[j].turns;
+            if (2 * turns != c.winding() || j == i ||
+                !meet(c.runs[i].points.back(), c.runs[j + 1].points.front())) {
+                continue;
+            }
+            reverse_runs(std::span(c.runs).subspan(i + 1, j - i),
+                         std::span(c.links).subspan(i, j - i + 1));
+            return;
+        }
+    }
+}
+
 void reverse_chain(chain& c) {
-    std::ranges::reverse(c.runs);
-    for (inter_run& run : c.runs) reverse_intersect_points(run);
-    std::reverse(c.links.begin(), c.links.end() - 1);
-    for (chain_link& link : c.links) link.turns = -1 * link.turns;
+    reverse_runs(c.runs, c.links);
+    std::ranges::rotate(c.links, c.links.begin() + 1);
 }
 
 // A loop as it grows. Whatever it is to go on with, it gets there by a straight line.
@@ -233,8 +260,7 @@ bool close_chain(chain c, trim_target& target, std::vector<trim_loop>& loops) {
 std::optional<trim_boundary> make_boundary(const std::vector<inter_run>& runs, boundary_form form,
                                            bool is_hole, const trim_target& target,
                                            std::optional<vec2> inside) {
-    if (runs.empty()) return std::nullopt;
-    const double widest = widest_joint * target.tol();
+    const double widest = widest_joint * target.slack();
     trim_boundary boundary{chain_build(runs, form, target, inside), is_hole};
     std::vector<chain>& chains = boundary.chains;
 
@@ -243,16 +269,24 @@ std::optional<trim_boundary> make_boundary(const std::vector<inter_run>& runs, b
         std::erase_if(chains, [&](const chain& c) { return length_of(c) <= widest; });
     for (chain& c : chains) {
         unwind_at_pole(c);
-        const vec2 turns = c.winding();
-        if (std::abs(turns.u) + std::abs(turns.v) > 1) return std::nullopt;
+        if (turn_count(c) == 2) untwist(c, target);
+        if (turn_count(c) > 1) return std::nullopt;
         if (form == boundary_form::xyz && is_torn(c, target)) return std::nullopt;
         for (const chain_link& link : c.links)
             boundary.has_gap = boundary.has_gap || link.gap > widest;
     }
-    if (chains.empty() || (chains.size() > 1 && !std::ranges::all_of(chains, is_ring))) {
+    if (chains.size() > 1 && !std::ranges::all_of(chains, is_ring)) {
         return std::nullopt;
     }
     return boundary;
+}
+
+bool encloses_nothing(const trim_boundary& boundary, const uv_range& range) {
+    constexpr double least_share = 1e-13;
+    return std::ranges::all_of(boundary.chains, [&](const chain& c) {
+        return !is_ring(c) &&
+               std::abs(c.area(range)) <= least_share * range.u.length() * range.v.length();
+    });
 }
 
 std::optional<std::vector<trim_loop>> close_loops(std::vector<trim_boundary> boundaries,

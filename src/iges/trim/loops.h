@@ -16,11 +16,13 @@ struct trim_boundary {
     bool has_gap = false;  // somewhere its curves do not meet
 };
 
-// None when the runs make no boundary: there are none, they wind around the surface more than once,
-// or they fall apart.
+// None when the runs wind around the surface more than once, or fall apart.
 std::optional<trim_boundary> make_boundary(const std::vector<inter_run>& runs, boundary_form form,
                                            bool is_hole, const trim_target& target,
                                            std::optional<vec2> inside = std::nullopt);
+
+// Whether it is a mere point or slit.
+bool encloses_nothing(const trim_boundary& boundary, const uv_range& range);
 
 // It may run either way round.
 struct trim_loop {

@@ -17,7 +17,7 @@ constexpr double same_point = 0.01;
 
 constexpr double greatest_growth = 3;
 constexpr double caution = 0.95;  // of the step that seems to be allowed
-constexpr std::size_t max_tries = 32 * inter_capacity;
+constexpr std::size_t max_tries = 8 * inter_capacity;
 constexpr int max_bisections = 50;
 
 class marcher {

@@ -14,17 +14,21 @@ public:
     model_space_path(const curve_handle& source, trim_target& onto, vec2 near)
         : surface_path(source, onto), near_(near) {}
 
-    // A curve often starts at a seam, a pole or a sharp fold, where its first point does not tell
-    // on which side it goes on. A point a little further along does.
+    // A curve often starts at a seam, a pole or a thin edge, where its first point does not tell on
+    // which side it goes on. So the start is approached from near the middle.
     path_point start() override {
-        constexpr double a_little = 0.0618;
+        constexpr double middle = 0.447;
+        constexpr std::array way_back = {0.25, 0.12, 0.05, 0.0};
         const interval range = curve().range();
-        const path_point ahead = search(range.at(a_little), near_);
-        path_point first = at(range.lo, piece::after, ahead);
-        trust(ahead.distance);
-        if (first.distance > trusted_distance_) first = search(range.lo, first.uv);
-        trust(first.distance);
-        return first;
+        path_point point = search(range.at(middle), near_);
+        trust(point.distance);
+        for (const double share : way_back) {
+            point = at(range.at(share), piece::after, point);
+            if (point.distance <= trusted_distance_) continue;
+            point = search(point.t, point.uv);
+            trust(point.distance);
+        }
+        return point;
     }
 
     double first_step(const path_point& start) const override {
@@ -57,8 +61,7 @@ public:
 
 private:
     surface_foot newton(const vec3& point, vec2 from) const {
-        return surface_newton_project(target().surface(), point, from,
-                                      target().settings().tolerance);
+        return surface_newton_project(target().surface(), point, from, target().precision());
     }
 
     path_point search(double t, vec2 hint) const {
@@ -113,7 +116,9 @@ private:
     }
 
     // The curve is known to stand so far off; only at twice that is the surface searched again.
-    void trust(double distance) { trusted_distance_ = 2 * distance + off_surface * target().tol(); }
+    void trust(double distance) {
+        trusted_distance_ = 2 * distance + sender_tolerance * target().slack();
+    }
 
     vec2 near_;
     double trusted_distance_ = 0;

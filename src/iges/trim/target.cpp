@@ -3,10 +3,8 @@
 namespace quintor::iges {
 namespace {
 
-// In units of ProjectTol.
-constexpr double widest_seam = 5;
-constexpr double widest_pole = 8;
-constexpr double pole_margin = 4;
+constexpr double widest_seam = 5;  // in units of the slack
+constexpr double widest_pole = 8;  // in units of DegenerateTrimSize, or of the slack
 
 // Uneven, so that no symmetry of a surface brings them together.
 constexpr std::array sample_shares = {0.0, 0.23, 0.56, 0.81, 1.0};
@@ -40,7 +38,7 @@ double extent(const line_samples& line) {
 }  // namespace
 
 trim_target::trim_target(surface_handle surface, const cfg_settings& settings)
-    : surface_(std::move(surface)), settings_(settings), search_(surface_, settings.tolerance) {
+    : surface_(std::move(surface)), settings_(settings), search_(surface_, precision()) {
     survey(along_u);
     survey(along_v);
 }
@@ -53,16 +51,16 @@ void trim_target::survey(std::size_t direction) {
     const line_samples high = sample_line(surface_, direction, 1);
 
     const double seam_width = separation(low, high);
-    closed_[direction] = seam_width <= widest_seam * tol() &&
+    closed_[direction] = seam_width <= widest_seam * slack() &&
                          separation(low, middle) > contrast * std::max(seam_width, tol());
 
-    const double ring_size = std::max(tol(), settings_.degenerate_trim_size);
+    const double ring_size = std::max(slack(), settings_.degenerate_trim_size);
     for (const auto& [edge, line] :
          {std::pair{low_edge(direction), low}, {high_edge(direction), high}}) {
         const double size = extent(line);
         if (size <= widest_pole * ring_size && extent(middle) > contrast * std::max(size, tol())) {
             poles_ |= edge;
-            pole_places_.push_back({edge, line.front(), size + pole_margin * tol()});
+            pole_places_.push_back({edge, line.front(), size + sender_tolerance * slack()});
         }
     }
 }

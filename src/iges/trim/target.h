@@ -6,6 +6,11 @@
 
 namespace quintor::iges {
 
+// In units of trim_target::slack. Curves that miss a seam, a pole or one another by up to the first
+// are taken to meet it; ends that are further apart than the second leave a gap.
+inline constexpr double sender_tolerance = 10;
+inline constexpr double widest_joint = 25;
+
 class trim_target {
 public:
     trim_target(surface_handle surface, const cfg_settings& settings);
@@ -17,8 +22,15 @@ public:
     const cfg_settings& settings() const { return settings_; }
     surface_search& search() { return search_; }
 
-    // ProjectTol, the unit of all the small lengths in this folder.
+    // ProjectTol: how closely a boundary is followed.
     double tol() const { return settings_.project_tol; }
+
+    // To which points are projected: Tolerance, but well within the above.
+    double precision() const { return std::min(settings_.tolerance, tol() / 8); }
+
+    // The unit of what a sender is forgiven. It is ProjectTol, but a finer one of those does not
+    // make the sender any more exact: then it follows ChainTol.
+    double slack() const { return std::max(tol(), 0.4 * settings_.chain_tol); }
 
     // Whether the edges at which that parameter starts and ends are one curve, the seam.
     bool closed(std::size_t direction) const { return closed_[direction]; }
