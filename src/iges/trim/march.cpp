@@ -1,6 +1,7 @@
 #include "iges/trim/march.h"
 
 #include "iges/evaluate/stepping.h"
+#include "iges/trim/gen_bnd.h"
 #include "iges/trim/gen_int.h"
 #include "iges/trim/steps.h"
 
@@ -18,6 +19,8 @@ constexpr double same_point = 0.01;
 constexpr double greatest_growth = 3;
 constexpr double caution = 0.95;  // of the step that seems to be allowed
 constexpr std::size_t max_tries = 8 * inter_capacity;
+// Each gap ends a run and may cost a search of the whole surface.
+constexpr std::size_t max_gaps = 2 * NBOUND;
 constexpr int max_bisections = 50;
 
 class marcher {
@@ -48,6 +51,7 @@ private:
     path_point boundary_crossing(const path_point& to, edge_set edges) const;
     path_point track_back(const path_point& found) const;
 
+    void leap_to(const path_point& point);
     void begin_at(const path_point& point);
     void record(const step& taken);
 
@@ -58,6 +62,7 @@ private:
     path_point from_;
     edge_set held_ = 0;  // the edges that the curve is beyond, and that the march keeps to
     trace trace_;
+    std::size_t gaps_ = 0;
 };
 
 vec2 marcher::rate(const path_point& point) const {
@@ -167,10 +172,15 @@ path_point marcher::track_back(const path_point& found) const {
     return after;
 }
 
+void marcher::leap_to(const path_point& point) {
+    trace_.points.push_back({.point = point.at.p, .uv = point.uv, .after_gap = true});
+    ++gaps_;
+}
+
 void marcher::begin_at(const path_point& point) {
     from_ = point;
     held_ = point.beyond(off_surface * tol_);
-    trace_.points.push_back({.point = point.at.p, .uv = point.uv, .after_gap = true});
+    leap_to(point);
 }
 
 void marcher::record(const step& taken) {
@@ -186,7 +196,7 @@ void marcher::record(const step& taken) {
         last.leaving = heading(velocity(from_), dt, chord);
         trace_.points.push_back({to.at.p, to.uv, heading(velocity(to), dt, chord)});
     } else if (moved || surface_.range().share(to.uv - last.uv) > same_parameters) {
-        trace_.points.push_back({.point = to.at.p, .uv = to.uv, .after_gap = true});
+        leap_to(to);
     }
     from_ = to;
     held_ ^= taken.crossed;
@@ -207,7 +217,7 @@ std::optional<trace> marcher::run() {
             const double share = std::max(0.1, caution * taken.allowance);
             taken = try_step(from_.t + share * (taken.to.t - from_.t));
         }
-        if (tries > max_tries || !(taken.to.t > from_.t)) return std::nullopt;
+        if (tries > max_tries || gaps_ > max_gaps || !(taken.to.t > from_.t)) return std::nullopt;
 
         // A step that the end of a span cut short says little about the next.
         const double allowed = (taken.to.t - from_.t) * caution * taken.allowance;

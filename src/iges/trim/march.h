@@ -71,7 +71,7 @@ struct trace {
     double farthest_outside = 0;
 };
 
-// None when the curve takes more steps than any boundary can.
+// None when the curve takes more steps, or has more gaps, than any boundary can.
 std::optional<trace> march_curve_on_surface(surface_path& path);
 
 }  // namespace quintor::iges
