@@ -92,5 +92,24 @@ TEST_P(EveryProgram, LeavesItsInputAloneUnderAnyName) {
 INSTANTIATE_TEST_SUITE_P(, EveryProgram, testing::ValuesIn(programs()),
                          [](const auto& program) { return program.param; });
 
+// fuzz/findings/READER/ holds inputs that once broke that reader.
+TEST(Findings, BreakNothing) {
+    const fs::path findings = project_path("fuzz/findings");
+    for (const fs::path& path : fs::recursive_directory_iterator(findings)) {
+        if (fs::is_directory(path)) continue;
+        SCOPED_TRACE(path);
+        const fuzz::reader* row = fuzz::find_reader(path.parent_path().filename().string());
+        ASSERT_NE(row, nullptr);
+        const prepared_run box(*row, fuzz::file_bytes(path));
+        for (const fuzz::invocation& call : row->runs) {
+            const run_result result = box.start(call, fuzz::largest_output);
+            EXPECT_EQ(box.broken_promise(result), "") << call.command;
+            EXPECT_THAT(result.out + result.err, Not(HasSubstr("File too large")));
+            EXPECT_THAT(result.out + result.err, Not(HasSubstr("Insufficient memory")));
+            fuzz::remove_outputs(*row);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quintor::test
