@@ -83,8 +83,9 @@ opened<file> file::adopt(int descriptor, std::string name) {
 }
 
 opened<file> file::open(std::string_view name) {
-    const std::string path = find_path(name).value_or(native_path(name));
-    if (is_directory(path)) {
+    const std::optional<std::string> found = find_path(name);
+    const std::string path = found.value_or(native_path(name));
+    if (found && is_directory(path)) {
         return {path, std::nullopt, std::make_error_code(std::errc::is_a_directory)};
     }
     return adopt(::open(path.c_str(), O_RDONLY | O_CLOEXEC), path);
