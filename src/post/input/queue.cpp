@@ -32,11 +32,11 @@ void tmr_queue::look_ahead() {
     const point here = current_.at();
     const bool on_the_right = job_.Value[ref::SIDE] == job_.m.DcompRight;
     switch (next->name) {
-        case command::contour: lead_angle = Direction(next->at(), here); break;
-        case command::cw: lead_angle = Direction(next->at(), here) + HalfPi; break;
-        case command::ccw: lead_angle = Direction(next->at(), here) - HalfPi; break;
+        case command::contour: lead_angle_ = Direction(next->at(), here); break;
+        case command::cw: lead_angle_ = Direction(next->at(), here) + HalfPi; break;
+        case command::ccw: lead_angle_ = Direction(next->at(), here) - HalfPi; break;
         case command::outfeed:
-            lead_angle = Direction(here, next->at()) + (on_the_right ? -HalfPi : HalfPi);
+            lead_angle_ = Direction(here, next->at()) + (on_the_right ? -HalfPi : HalfPi);
             break;
         default: break;
     }

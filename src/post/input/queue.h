@@ -20,7 +20,7 @@ public:
     std::optional<tmr> GetTmr();
 
     // For the compensation vector: the direction back along the move after the current one.
-    double lead_angle = 0;
+    double lead_angle() const { return lead_angle_; }
 
 private:
     bool looks_ahead() const;
@@ -30,6 +30,7 @@ private:
     tmr_stack stack_;
     toolpath_reader reader_;
     tmr current_;
+    double lead_angle_ = 0;
 };
 
 }  // namespace quintor::post

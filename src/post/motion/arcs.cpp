@@ -96,9 +96,13 @@ void arc_writer::set_centre_values(const arc& a) {
 // From the corner at the arc's end to where the centre of a cutter of unit radius stands.
 void arc_writer::CdcVector() {
     const bool on_the_right = job_.Value[ref::SIDE] == job_.m.DcompRight;
-    ArcSweepFix(queue_.lead_angle, end_tangent_, on_the_right ? counter_clockwise : clockwise);
-    const double middle = (queue_.lead_angle + end_tangent_) / 2;
-    const double sine = std::sin(std::abs(middle - queue_.lead_angle));
+
+    // A whole turn between the two angles would put their middle on the wrong side of the corner.
+    double lead = queue_.lead_angle();
+    double tangent = lead + std::remainder(end_tangent_ - lead, full_turn);
+    ArcSweepFix(lead, tangent, on_the_right ? counter_clockwise : clockwise);
+    const double middle = (lead + tangent) / 2;
+    const double sine = std::sin(std::abs(middle - lead));
     const double length = sine < least_corner_sine ? 1 : 1 / sine;
     job_.Value[ref::HCDC] = std::cos(middle) * length;
     job_.Value[ref::VCDC] = std::sin(middle) * length;
