@@ -73,13 +73,14 @@ std::string GetFileName(std::string_view given_name, dialogue& ui) {
     return completed(name);
 }
 
-input_files open_inputs(std::string_view given_name, const machine& m, std::string_view format_name,
-                        dialogue& ui) {
+input_files OpenFiles(std::string_view given_name, const machine& m, std::string_view format_name,
+                      dialogue& ui) {
     const std::string InputName =
         GetFileName(m.current_directory_only ? last_component(given_name) : given_name, ui);
     input_files inputs{open_toolpath(InputName, ui), std::nullopt, file::open(format_name).handle};
     if (m.SecondSetEnabled) {
-        inputs.paired.emplace(open_toolpath(joined(stem_of(InputName), paired_ending), ui));
+        const std::string PairedName = joined(stem_of(InputName), paired_ending);
+        inputs.paired.emplace(open_toolpath(PairedName, ui));
     }
     return inputs;
 }

@@ -19,8 +19,9 @@ struct input_files {
 // The toolpath's name with its extension. Asks for it unless a proper one is given.
 std::string GetFileName(std::string_view given_name, dialogue& ui);
 
-input_files open_inputs(std::string_view given_name, const machine& m, std::string_view format_name,
-                        dialogue& ui);
+// The inputs of the run; `given_name` may be empty.
+input_files OpenFiles(std::string_view given_name, const machine& m, std::string_view format_name,
+                      dialogue& ui);
 
 // Of the NC program: beside the toolpath.
 std::string output_name(const input_files& inputs);

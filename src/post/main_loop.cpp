@@ -97,7 +97,9 @@ private:
             case command::point: cycles_.DoPoint(); break;
             case command::end: cycles_.end_cycle(); break;
             case command::thread0: cycles_.AutoThread(); break;
-            case command::mdi: moves_.blocks.lines.WriteLine(record.text); break;
+            case command::mdi:
+                moves_.blocks.lines.WriteLine(record.text, line_writer::kind::text);
+                break;
             default:
                 if (set_references(job_, record)) break;
                 job_.ui.trace("Command ignored: >", command_name(record.name), "<.");

@@ -51,8 +51,7 @@ int run_with_format(const std::string& FormatFileName, const arguments& args, co
         ui.TapAnyKey("; ready to proceed w/ post...");
     }
 
-    input_files inputs =
-        open_inputs(argument(args, toolpath_argument), m, format.FormatFileName, ui);
+    input_files inputs = OpenFiles(argument(args, toolpath_argument), m, format.FormatFileName, ui);
     const std::string OutputName = output_name(inputs);
     ui.say_line("Processing: ", OutputName, " .", LineBreak);
     output_file nc = create_output(OutputName, inputs, ui);

@@ -54,6 +54,7 @@ TEST(Words, LimitsWarnAndEscapeEndsTheRun) {
 TEST(Words, IncrementsAndTheirRelatives) {
     EXPECT_EQ(post("A ->2 INCSIGN\n" + ending("A<7>\nA<5>\nA<7>"), {}).blocks, "A7|A-5|A7|");
     EXPECT_EQ(post("A ->2 INCFROM X\n" + ending("X<3> A<10>"), {}).blocks, "X3. A7|");
+    EXPECT_EQ(post("A ->2 INCFROM X\n" + ending("X<3.4> A<9.6>"), {}).blocks, "X3.4 A6|");
     EXPECT_EQ(post("A ->2 INC FORCE\n" + ending("A<4>\nA<6>\nA<6>"), {}).blocks, "A4|A2|A|");
     EXPECT_EQ(post("INC/ABS G 91 90\n" + ending("X<5>\nG<91> X<7>\nG<90> X<8>"), {}).blocks,
               "X5.|G91 X2.|G90 X8.|");
@@ -98,6 +99,10 @@ TEST(Blocks, FixedColumns) {
         "COMMENT ( )\nSEQUENCE#S N 1 5 5\n";
     const posted run = post_bytes(format, toolpath_file({rapid(1, -2), text(INC_COMMENT, "note")}));
     EXPECT_EQ(run.bytes, "N 005 X  1.00" + std::string(71, ' ') + "- 2.00\nN 010(note)\n");
+
+    // In a block, the line's number replaces a word in its columns and moves no other.
+    EXPECT_THAT(post_bytes(format + ending("N<7> X<1>"), toolpath_file({})).bytes,
+                StartsWith("N 005 X  1.00 "));
 }
 
 TEST(Lines, SequenceNumbers) {

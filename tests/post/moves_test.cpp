@@ -99,6 +99,16 @@ TEST(Compensation, VectorAtTheEndOfAnArc) {
     EXPECT_THAT(vector_before(arc(INC_ARC_CW, 0, 2, -1, 2)), HasSubstr("J0 P0.000 Q1.000|G2"));
 }
 
+// Heading along +X into a left turn of 90 degrees, with the cutter outside. The two angles of this
+// corner come out more than a full turn apart.
+TEST(Compensation, VectorAtACornerBetweenArcs) {
+    EXPECT_THAT(post("P ->1.3\nQ ->1.3\nCDC P Q\n",
+                     {move(INC_COMP_RIGHT, -1, 0), arc(INC_ARC_CCW, 0, 0, 0, -1),
+                      arc(INC_ARC_CCW, -2, -1, -2, 1)})
+                    .blocks,
+                HasSubstr("G3 X0 Y-1. I1. J0 P1.000 Q-1.000|"));
+}
+
 TEST(Arcs, Styles) {
     const inc_record quarter = arc(INC_ARC_CCW, 1, 1, 1, 3);
     const inc_record circle = arc(INC_ARC_CW, 1, 1, 3, 1);
@@ -129,7 +139,9 @@ TEST(Arcs, Styles) {
 TEST(Arcs, TheCodeGivesTheSenseAndATiltedPlaneIsRefused) {
     inc_record record = arc(INC_ARC_CW, 1, 0, 1, 1);
     record.as<inc_arc>().normal = {0, 0, -1};
-    EXPECT_EQ(post("", {record}).blocks, "G2 X1. Y1. I1. J0|");
+    const posted turned_over = post("", {record});
+    EXPECT_EQ(turned_over.blocks, "G2 X1. Y1. I1. J0|");
+    EXPECT_THAT(turned_over.err, HasSubstr("check the sense"));
     record.as<inc_arc>().normal = {0, 1, 0};
     expect_failure(post("", {record}), "An arc outside the XY plane");
 }

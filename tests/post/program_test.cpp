@@ -164,8 +164,9 @@ TEST(Example, BothMachinesPostUnattended) {
         EXPECT_EQ(box.run({"postgen", "part", machine}).status, 0);
         return blocks_of(box.read("part.NCC"));
     };
-    EXPECT_THAT(blocks_for("1"), HasSubstr("G2 X2. Y2. I1. J0 F9.|N70 G0 X3. Y0|N80 G0 Z1.25|"
-                                           "N90 G1 Z1. F4.|N100 G91 G81 Z-0.5 R0|"));
+    EXPECT_THAT(blocks_for("1"),
+                HasSubstr("G2 X2. Y2. I1. J0 F9.|N70 G0 X3. Y0|N80 G0 Z1.25|"
+                          "N90 G1 Z1. F4.|N100 G91 G81 Z-0.5 R0|N110 G90 G0 Z5.|"));
     EXPECT_THAT(blocks_for("2"), HasSubstr("G2 X4. Z2. I0 K1. F9.|N70 G0 X0 Z3.|"
                                            "N80 G17 G98 G81 Z2.5 R3. F4.|"));
 }

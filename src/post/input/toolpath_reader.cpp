@@ -225,13 +225,21 @@ void toolpath_reader::read_rapid() {
     }
 }
 
-// The code alone gives the sense: a lathe's clockwise arcs come with a normal along -Z.
+// The code alone gives the sense. A normal along -Z reverses it in a toolpath that was turned over,
+// but not in older lathe toolpaths, and nothing tells the two apart.
+void toolpath_reader::check_plane(const std::array<float, 3>& normal) {
+    if (is_tilted(normal)) {
+        job_.ui.ErrorBox("An arc outside the XY plane cannot be posted in two axes.");
+    }
+    if (normal[2] < 0 && !std::exchange(warned_of_sense_, true)) {
+        job_.ui.notice("Warning: an arc's normal points along -Z; check the sense of the arcs.");
+    }
+}
+
 void toolpath_reader::read_arc() {
     const point centre{in_.ReadFloat(), in_.ReadFloat()};
     const char* const centre_z = in_.skipped(float_bytes + vector_bytes).data();
-    if (is_tilted(unpack<std::array<float, 3>>(centre_z + float_bytes))) {
-        job_.ui.ErrorBox("An arc outside the XY plane cannot be posted in two axes.");
-    }
+    check_plane(unpack<std::array<float, 3>>(centre_z + float_bytes));
     ReadPoint(command::endarc);
     in_.SkipBytes(float_bytes);  // the radius
     push();
@@ -354,8 +362,9 @@ void toolpath_reader::read_tool_change() {
         numbering.SeqCurrent += std::int64_t{numbering.SeqIncrement} + increment;
         numbering.SeqIncrement = increment;
     }
-    if (first_number > 0)
+    if (first_number > 0) {
         numbering.SeqCurrent = std::int64_t{first_number} - numbering.SeqIncrement;
+    }
 
     const int tool = in_.ReadInt();
     const int diameter_offset = in_.ReadInt();

@@ -2,6 +2,7 @@
 // post-processor also takes files of the versions 204 to 300.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "post/input/fields.h"
@@ -32,6 +33,7 @@ private:
     void ReadPoint(command name);
     void read_header();
     void read_rapid();
+    void check_plane(const std::array<float, 3>& normal);
     void read_arc();
     void read_cutter();
     void read_lathe_cutter();
@@ -52,6 +54,7 @@ private:
 
     double PlungeClearance = 0;
     bool feed_per_minute_ = true;  // as the last tool change says
+    bool warned_of_sense_ = false;
     bool PairedStarted = false;
     double PairedCount = 0;
 };

@@ -38,8 +38,9 @@ void move_writer::TC(point at) {
 
 void move_writer::Rapid2(point to) {
     const machine& m = job_.m;
-    if (m.HomeUsed)
+    if (m.HomeUsed) {
         job_.ui.ErrorBox(joined("There is no HOME command in the ", ProductName, " program!"));
+    }
     note_move(to);
     if (tool_change_due()) {
         TC(to);

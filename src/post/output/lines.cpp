@@ -27,7 +27,7 @@ std::int64_t line_writer::next_sequence_number() {
     return job_.numbering.SeqCurrent += job_.numbering.SeqIncrement;
 }
 
-void line_writer::number_line() {
+void line_writer::number_line(kind what) {
     sequence_numbering& numbering = job_.numbering;
     if (numbering.SeqEvery <= 0 || ++numbering.SeqCounter < numbering.SeqEvery) return;
     const LetterFormat& format = job_.m.formats[numbering.SeqLetter];
@@ -41,9 +41,9 @@ void line_writer::number_line() {
         line_.insert(0, joined(format.OutChar, number, job_.m.WordSeparator));
         return;
     }
-    // A comment or an inline text does not know of columns, and must not lose its beginning.
+    // A text that the number would cover moves behind it.
     const std::string unnumbered = line_;
-    if (put_at_column(line_, format.Column, format.OutChar, number)) return;
+    if (put_at_column(line_, format.Column, format.OutChar, number) || what == kind::block) return;
     line_.clear();
     put_at_column(line_, format.Column, format.OutChar, number);
     line_ += unnumbered;
@@ -59,9 +59,9 @@ void line_writer::replace_phrases() {
     job_.ui.trace("AFTER Replace: >", line_, '<');
 }
 
-void line_writer::WriteLine(std::string_view text) {
+void line_writer::WriteLine(std::string_view text, kind what) {
     line_ = text;
-    number_line();
+    number_line(what);
     replace_phrases();
     EndLine();
 }

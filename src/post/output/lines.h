@@ -18,13 +18,16 @@ public:
     line_writer(post_job& job, word_formatter& words, output_file& nc)
         : job_(job), words_(words), nc_(nc) {}
 
+    // A comment or an inline text knows nothing of fixed columns.
+    enum class kind { block, text };
+
     // One whole line, with its end.
-    void WriteLine(std::string_view text);
+    void WriteLine(std::string_view text, kind what = kind::block);
 
     std::int64_t next_sequence_number();
 
 private:
-    void number_line();
+    void number_line(kind what);
     void replace_phrases();
     void EndLine();
 

@@ -80,11 +80,15 @@ std::optional<double> word_formatter::CheckInc(letter c, double value) {
     const letter base = format.IncFrom != no_letter ? format.IncFrom : c;
     const double from = job_.Last[base];
     const bool too_small = std::abs(value - from) < job_.m.Tolerance / 2;
+    if (base != c) {
+        last = value;
+        return too_small ? std::nullopt : std::optional(value - from);
+    }
 
     // A step that is not written stays owed, and both ends of a step are rounded before they are
     // subtracted: so the written increments add up to the position, however many they are.
-    if (!too_small || base != c) last = value;
     if (too_small) return std::nullopt;
+    last = value;
     const double scale = digits_per_unit(c);
     return (std::round(value * scale) - std::round(from * scale)) / scale;
 }
