@@ -13,12 +13,15 @@ define check
 	ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --no-tests=error --progress
 endef
 
-.PHONY: all test sanitize fuzz bench lint format clean
+.PHONY: all demo test sanitize fuzz bench lint format clean
 
 all:
 	scripts/install-packages build
 	$(call configure,release)
 	cmake --build build/release -j $(JOBS)
+
+demo: all
+	scripts/demo build/release/bin build/demo
 
 test:
 	$(call check,release)

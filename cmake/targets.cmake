@@ -17,6 +17,7 @@ function(quintor_program name)
     target_compile_definitions(${name} PRIVATE PROGRAM_MAIN=${name}_main)
     target_link_libraries(${name} PRIVATE ${name}_code)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+    install(TARGETS ${name})
     set_property(GLOBAL APPEND PROPERTY quintor_programs ${name})
 endfunction()
 

@@ -124,6 +124,8 @@ fs::path project_path(const std::string& name) { return fs::path(SOURCE_DIR) / n
 
 std::string project_file(const std::string& name) { return read_whole(project_path(name)); }
 
+fs::path program_folder() { return PROGRAM_DIR; }
+
 void exec_program(const arguments& command, const run_options& options) {
     // A sanitizer's finding must not pass for an ordinary failure with status 1.
     ::setenv("ASAN_OPTIONS", "exitcode=99", 1);
@@ -138,7 +140,7 @@ void exec_program(const arguments& command, const run_options& options) {
     ::alarm(seconds_until_hung);
 
     arguments words = command;
-    words[0] = fs::path(PROGRAM_DIR) / words[0];
+    words[0] = program_folder() / words[0];
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);

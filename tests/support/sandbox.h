@@ -62,6 +62,9 @@ run_result run_in_process(program_main main, const arguments& args, std::string_
 std::filesystem::path project_path(const std::string& name);
 std::string project_file(const std::string& name);
 
+// Where the built programs are.
+std::filesystem::path program_folder();
+
 // In a child process: becomes the built program.
 [[noreturn]] void exec_program(const arguments& command, const run_options& options = {});
 
