@@ -136,12 +136,12 @@ TEST(Arcs, Styles) {
     }
 }
 
-TEST(Arcs, TheCodeGivesTheSenseAndATiltedPlaneIsRefused) {
+TEST(Arcs, TheSenseIsSeenFromTheNormalAndATiltedPlaneIsRefused) {
     inc_record record = arc(INC_ARC_CW, 1, 0, 1, 1);
     record.as<inc_arc>().normal = {0, 0, -1};
-    const posted turned_over = post("", {record});
-    EXPECT_EQ(turned_over.blocks, "G2 X1. Y1. I1. J0|");
-    EXPECT_THAT(turned_over.err, HasSubstr("check the sense"));
+    EXPECT_EQ(post("", {record}).blocks, "G3 X1. Y1. I1. J0|");
+    const inc_record lathe_tool{INC_LATHE_CUTTER, inc_lathe_cutter{}};
+    EXPECT_THAT(post("", {lathe_tool, record}).blocks, HasSubstr("G2 X1. Y1. I1. J0|"));
     record.as<inc_arc>().normal = {0, 1, 0};
     expect_failure(post("", {record}), "An arc outside the XY plane");
 }

@@ -225,25 +225,25 @@ void toolpath_reader::read_rapid() {
     }
 }
 
-// The code alone gives the sense. A normal along -Z reverses it in a toolpath that was turned over,
-// but not in older lathe toolpaths, and nothing tells the two apart.
-void toolpath_reader::check_plane(const std::array<float, 3>& normal) {
+// The code gives the sense seen from the tip of the normal, which in a toolpath that was turned
+// over points along -Z. Older lathe toolpaths give that normal to every clockwise arc, so for a
+// lathe tool the code alone decides.
+command toolpath_reader::arc_sense(const std::array<float, 3>& normal) {
     if (is_tilted(normal)) {
         job_.ui.ErrorBox("An arc outside the XY plane cannot be posted in two axes.");
     }
-    if (normal[2] < 0 && !std::exchange(warned_of_sense_, true)) {
-        job_.ui.notice("Warning: an arc's normal points along -Z; check the sense of the arcs.");
-    }
+    const bool turned_over = normal[2] < 0 && !has_lathe_tool_;
+    return (in_.code == arc_cw) != turned_over ? command::cw : command::ccw;
 }
 
 void toolpath_reader::read_arc() {
     const point centre{in_.ReadFloat(), in_.ReadFloat()};
     const char* const centre_z = in_.skipped(float_bytes + vector_bytes).data();
-    check_plane(unpack<std::array<float, 3>>(centre_z + float_bytes));
+    const command sense = arc_sense(unpack<std::array<float, 3>>(centre_z + float_bytes));
     ReadPoint(command::endarc);
     in_.SkipBytes(float_bytes);  // the radius
     push();
-    yield(in_.code == arc_cw ? command::cw : command::ccw, centre.h, centre.v);
+    yield(sense, centre.h, centre.v);
 }
 
 void toolpath_reader::read_cutter() {
@@ -255,7 +255,8 @@ void toolpath_reader::read_cutter() {
 
     // Older files lack the library number, and end with a pad byte in its place.
     if (has_current_layout()) in_.SkipBytes(1);
-    if (in_.code == lathe_cutter) read_lathe_cutter();
+    has_lathe_tool_ = in_.code == lathe_cutter;
+    if (has_lathe_tool_) read_lathe_cutter();
     if (!has_current_layout()) in_.SkipBytes(1);
 }
 

@@ -33,7 +33,7 @@ private:
     void ReadPoint(command name);
     void read_header();
     void read_rapid();
-    void check_plane(const std::array<float, 3>& normal);
+    command arc_sense(const std::array<float, 3>& normal);
     void read_arc();
     void read_cutter();
     void read_lathe_cutter();
@@ -54,7 +54,7 @@ private:
 
     double PlungeClearance = 0;
     bool feed_per_minute_ = true;  // as the last tool change says
-    bool warned_of_sense_ = false;
+    bool has_lathe_tool_ = false;
     bool PairedStarted = false;
     double PairedCount = 0;
 };
