@@ -21,9 +21,12 @@ struct shown_command {
 std::vector<std::string> lines_of(std::string_view text) {
     std::vector<std::string> lines;
     while (!text.empty()) {
-        const std::string_view written = trim_right(take_word(text, "\n"));
-        const std::string_view line = trim(written.substr(written.rfind('\r') + 1));
-        if (!line.empty()) lines.emplace_back(line);
+        std::string line;
+        for (std::string_view written = take_word(text, "\n"); !written.empty();) {
+            const std::string_view overprint = take_word(written, "\r");
+            line.replace(0, overprint.size(), overprint);
+        }
+        if (!trim(line).empty()) lines.emplace_back(trim(line));
     }
     return lines;
 }
