@@ -67,7 +67,7 @@ void untwist(chain& c, const trim_target& target) {
 
 void reverse_chain(chain& c) {
     reverse_runs(c.runs, c.links);
-    std::ranges::rotate(c.links, c.links.begin() + 1);
+    std::rotate(c.links.begin(), c.links.begin() + 1, c.links.end());
 }
 
 // A loop as it grows. Whatever it is to go on with, it gets there by a straight line.
