@@ -69,6 +69,7 @@ surface_foot surface_newton_project(const surface_handle& surface, const vec3& t
                                     double tolerance) {
     constexpr int max_steps = 40;
     constexpr int max_halvings = 8;
+    constexpr double linear_share = 1e-3;  // of the range: so far a surface follows its derivatives
     constexpr double slow_progress = 0.3;  // of a step to the one before it
     const uv_range& range = surface.range();
     surface_foot foot = foot_at(surface, target, range.clamp(start));
@@ -78,7 +79,7 @@ surface_foot surface_newton_project(const surface_handle& surface, const vec3& t
         const vec2 step = trusted_step(surface, foot, target, tolerance);
         const vec3 move = uv_to_vector(foot.at, step);
         const double length = vec_length(move);
-        if (length < tolerance) {
+        if (length < tolerance && range.share(step) < linear_share) {
             // So short a step needs no evaluation to confirm it.
             const vec2 end = range.clamp(foot.uv + step);
             foot.at.p += uv_to_vector(foot.at, end - foot.uv);
@@ -88,6 +89,7 @@ surface_foot surface_newton_project(const surface_handle& surface, const vec3& t
         // Far from a curved surface the steps are all too long or all too short.
         if (length < slow_progress * damping.made) damping = {};
         const double sense = vec_dot(move, last_move) < 0 ? -1 : 1;
+        if (length == 0) return foot;
         double share = std::abs(damping.damped(sense * length)) / length;
         damping.asked = share * length;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 namespace quintor::iges {
 
@@ -30,6 +31,15 @@ constexpr vec2 operator*(double s, vec2 a) { return {s * a.u, s * a.v}; }
 
 constexpr double vec2_cross(vec2 a, vec2 b) { return a.u * b.v - a.v * b.u; }
 constexpr vec2 vec2_lerp(vec2 a, vec2 b, double s) { return a + s * (b - a); }
+
+// Positive when the corners run counter-clockwise.
+constexpr double polygon_area(std::span<const vec2> corners) {
+    double twice = 0;
+    for (std::size_t i = 2; i < corners.size(); ++i) {
+        twice += vec2_cross(corners[i - 1] - corners[0], corners[i] - corners[0]);
+    }
+    return twice / 2;
+}
 
 // A piece of one parameter's axis.
 struct interval {

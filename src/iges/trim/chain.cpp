@@ -11,7 +11,8 @@ namespace {
 // usually does.
 constexpr double reversal_cost = 0.05;  // more than rounding noise
 constexpr double move_cost = 0.1;
-constexpr double other_side_cost = 0.2;
+constexpr double greatest_pole_gap = 0.5;  // so that there the side that is preferred decides
+constexpr double other_side_cost = 1;
 constexpr double on_seam_cost = 3;  // where a face touches itself there, other runs come first
 constexpr double retrace_cost = 25;
 constexpr double seam_crossing_cost = 35;
@@ -23,6 +24,7 @@ struct placement {
     const inter_run* run;
     edge_set seam_edge = 0;  // the edge along which it lies, if that is a side of a seam
     bool moved = false;
+    double off_seam = 0;  // how far from the seam the run itself strays
 };
 
 struct chain_element {
@@ -47,20 +49,25 @@ edge_set edge_near(const inter_run& run, std::size_t direction, const uv_range& 
     return sum / length > range[direction].at(1 - near_seam_share) ? high_edge(direction) : 0;
 }
 
+struct seam_copy {
+    inter_run run;
+    double off_seam = 0;
+};
+
 // The run laid on the edge opposite to `edge`; none when it strays from the seam.
-std::optional<inter_run> copy_across(const inter_run& run, edge_set edge,
+std::optional<seam_copy> copy_across(const inter_run& run, edge_set edge,
                                      const trim_target& target) {
     const std::size_t direction = direction_of(edge);
     const std::size_t along = across(direction);
     const double opposite = target.range()[direction].at(edge == low_edge(direction) ? 1 : 0);
     const curve_handle seam = curve_handle::open_iso(target.surface(), along, opposite);
     inter_run copy;
+    double off_seam = 0;
     for (inter_point point : run.points) {
         const curve_foot foot =
             curve_closest_point(seam, point.point, point.uv[along], target.precision());
-        if (!(vec_distance(foot.point, point.point) <= sender_tolerance * target.slack())) {
-            return std::nullopt;
-        }
+        off_seam = std::max(vec_distance(foot.point, point.point), off_seam);
+        if (!(off_seam <= sender_tolerance * target.slack())) return std::nullopt;
         point.point = foot.point;
         point.uv[direction] = opposite;
         point.uv[along] = foot.t;
@@ -70,14 +77,15 @@ std::optional<inter_run> copy_across(const inter_run& run, edge_set edge,
         }
     }
     if (copy.points.size() < 2) return std::nullopt;
-    return copy;
+    return seam_copy{std::move(copy), off_seam};
 }
 
 // The runs of a boundary, and their copies.
 class chain_elements {
 public:
     chain_elements(const std::vector<inter_run>& runs, boundary_form form,
-                   const trim_target& target) {
+                   const trim_target& target)
+        : form_(form) {
         copies_.reserve(runs.size());
         for (const inter_run& run : runs) {
             elements_.push_back({{{&run}}});
@@ -88,9 +96,10 @@ public:
                     target.closed(direction) ? edge_near(run, direction, target.range()) : 0;
                 auto copy = edge != 0 ? copy_across(run, edge, target) : std::nullopt;
                 if (!copy) continue;
-                copies_.push_back(std::move(*copy));
+                copies_.push_back(std::move(copy->run));
                 elements_.back().placements = {
-                    {&run, edge}, {&copies_.back(), edge ^ both_edges(direction), true}};
+                    {&run, edge, false, copy->off_seam},
+                    {&copies_.back(), edge ^ both_edges(direction), true}};
                 break;
             }
         }
@@ -99,7 +108,14 @@ public:
     const std::vector<chain_element>& all() const { return elements_; }
     bool any_on_seam() const { return !copies_.empty(); }
 
+    // Runs that the projection cut at the seam go on beyond it. But where a run may lie along the
+    // seam, the chain is to turn and follow that.
+    double crossing_cost() const {
+        return form_ == boundary_form::xyz && !any_on_seam() ? move_cost : seam_crossing_cost;
+    }
+
 private:
+    boundary_form form_;
     std::vector<inter_run> copies_;
     std::vector<chain_element> elements_;
 };
@@ -107,8 +123,11 @@ private:
 // One go at chaining, in which runs along a seam lean to the edges `preferred`.
 class chainer {
 public:
-    chainer(std::vector<chain_element> elements, const trim_target& target, edge_set preferred)
-        : elements_(std::move(elements)), target_(target), preferred_(preferred) {
+    chainer(const chain_elements& elements, const trim_target& target, edge_set preferred)
+        : elements_(elements.all()),
+          target_(target),
+          preferred_(preferred),
+          crossing_cost_(elements.crossing_cost()) {
         while (const auto first = first_choice()) follow(*first);
     }
 
@@ -125,14 +144,17 @@ private:
     };
 
     double link_cost(const chain_link& link) const {
-        return link.gap + (link.crosses_seam() ? seam_crossing_cost * target_.slack() : 0);
+        return link.gap + (link.crosses_seam() ? crossing_cost_ * target_.slack() : 0);
     }
 
     chain_link link_between(const inter_point& end, const inter_point& start) const {
-        const edge_set pole = target_.pole_at(end.point);
-        if (pole != 0 && pole == target_.pole_at(start.point)) return {.pole = pole};
         const vec2 step = start.uv - end.uv;
         const double in_space = vec_distance(end.point, start.point);
+        const edge_set pole = target_.pole_at(end.point);
+        if (pole != 0 && pole == target_.pole_at(start.point)) {
+            return {.gap = greatest_pole_gap * std::min(in_space / widest_joint, target_.slack()),
+                    .pole = pole};
+        }
         if (target_.range().share(step) < near_seam_share) return {in_space};
 
         const chain_link direct{target_.length_between(end.uv, start.uv)};
@@ -203,15 +225,19 @@ private:
         return best;
     }
 
-    // A chain starts with a run whose place is certain, if there is one.
+    // A chain starts with a run whose place is certain, or else with the one that has most claim to
+    // its own side of the seam.
     std::optional<choice> first_choice() const {
         std::optional<choice> on_seam;
+        double farthest = -1;
         for (std::size_t i = 0; i < elements_.size(); ++i) {
             if (elements_[i].placed) continue;
             const std::vector<placement>& places = elements_[i].placements;
             if (places.size() == 1) return choice{i, places.data()};
-            const bool second = placement_cost(places[1]) < placement_cost(places[0]);
-            if (!on_seam) on_seam = choice{i, &places[second ? 1 : 0]};
+            if (on_seam && places[0].off_seam < farthest + target_.slack()) continue;
+            farthest = places[0].off_seam;
+            on_seam =
+                choice{i, &places[placement_cost(places[1]) < placement_cost(places[0]) ? 1 : 0]};
         }
         return on_seam;
     }
@@ -246,6 +272,7 @@ private:
     std::vector<chain_element> elements_;
     const trim_target& target_;
     edge_set preferred_;
+    double crossing_cost_;
     std::vector<const placement*> on_seam_;
 };
 
@@ -258,30 +285,26 @@ vec2 chain::winding() const {
 }
 
 double chain::area(const uv_range& range) const {
-    vec2 origin = runs.front().points.front().uv;
-    vec2 last;
-    double twice = 0;
+    std::vector<vec2> unrolled;
+    vec2 shift;
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        for (const inter_point& point : runs[i].points) {
-            twice += vec2_cross(last, point.uv - origin);
-            last = point.uv - origin;
-        }
-        origin =
-            origin - vec2{links[i].turns.u * range.u.length(), links[i].turns.v * range.v.length()};
+        for (const inter_point& point : runs[i].points) unrolled.push_back(point.uv + shift);
+        shift =
+            shift + vec2{links[i].turns.u * range.u.length(), links[i].turns.v * range.v.length()};
     }
-    return twice / 2;
+    return polygon_area(unrolled);
 }
 
 std::vector<chain> chain_build(const std::vector<inter_run>& runs, boundary_form form,
                                const trim_target& target, std::optional<vec2> inside) {
     const chain_elements elements(runs, form, target);
     if (!elements.any_on_seam() || target.poles() == 0) {
-        return chainer(elements.all(), target, 0).chains;
+        return chainer(elements, target, 0).chains;
     }
 
     // A chain that comes to the seam by way of a pole learns only later which side was right.
-    chainer low(elements.all(), target, edge_u0 | edge_v0);
-    chainer high(elements.all(), target, edge_u1 | edge_v1);
+    chainer low(elements, target, edge_u0 | edge_v0);
+    chainer high(elements, target, edge_u1 | edge_v1);
     bool take_high = high.total_cost < low.total_cost;
     if (std::abs(high.total_cost - low.total_cost) < sender_tolerance * target.slack()) {
         const std::size_t around = target.closed(along_u) ? along_u : along_v;

@@ -245,10 +245,19 @@ bool join_rings(std::vector<chain> rings, bool is_hole, trim_target& target,
 
 bool close_chain(chain c, trim_target& target, std::vector<trim_loop>& loops) {
     if (std::ranges::any_of(c.links, &chain_link::crosses_seam)) {
-        if (c.area(target.range()) < 0) reverse_chain(c);
+        const uv_range& range = target.range();
+        const double area = c.area(range);
+        if (area < 0) reverse_chain(c);
         std::vector<rim_piece> pieces;
-        cut_at_seams(std::move(c), target.range(), pieces);
-        return join_along_rim(std::move(pieces), target, loops);
+        cut_at_seams(std::move(c), range, pieces);
+        const std::size_t first = loops.size();
+        if (!join_along_rim(std::move(pieces), target, loops)) return false;
+
+        // A piece that is no more than noise at the seam can send a loop right around the rim.
+        double joined = 0;
+        for (std::size_t i = first; i < loops.size(); ++i)
+            joined += polygon_area(loop_polygon(loops[i]));
+        return std::abs(joined - std::abs(area)) < range.u.length() * range.v.length() / 2;
     }
     loop_builder loop(target);
     for (inter_run& run : c.runs) loop.add(std::move(run));
@@ -279,6 +288,15 @@ std::optional<trim_boundary> make_boundary(const std::vector<inter_run>& runs, b
         return std::nullopt;
     }
     return boundary;
+}
+
+std::vector<vec2> loop_polygon(const trim_loop& loop) {
+    std::vector<vec2> polygon;
+    for (const inter_run& run : loop.runs) {
+        for (const inter_point& point : run.points) polygon.push_back(point.uv);
+        polygon.insert(polygon.end(), run.tail.begin(), run.tail.end());
+    }
+    return polygon;
 }
 
 bool encloses_nothing(const trim_boundary& boundary, const uv_range& range) {

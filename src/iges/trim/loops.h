@@ -31,7 +31,9 @@ struct trim_loop {
     std::size_t boundary = 0;  // the same in the loops that bound one region together
 };
 
-// The outer loops first. None when a gap cannot be bridged.
+std::vector<vec2> loop_polygon(const trim_loop& loop);
+
+// The outer loops first. None when the chains cannot be closed.
 std::optional<std::vector<trim_loop>> close_loops(std::vector<trim_boundary> boundaries,
                                                   trim_target& target);
 

@@ -13,16 +13,8 @@ struct region {
 };
 
 void add_loop(region& to, const trim_loop& loop) {
-    std::vector<vec2>& polygon = to.polygons.emplace_back();
-    for (const inter_run& run : loop.runs) {
-        for (const inter_point& point : run.points) polygon.push_back(point.uv);
-        polygon.insert(polygon.end(), run.tail.begin(), run.tail.end());
-    }
-    double twice = 0;
-    for (std::size_t i = 1; i < polygon.size(); ++i) {
-        twice += vec2_cross(polygon[i - 1] - polygon[0], polygon[i] - polygon[0]);
-    }
-    to.area += std::abs(twice) / 2;
+    to.polygons.push_back(loop_polygon(loop));
+    to.area += std::abs(polygon_area(to.polygons.back()));
     to.is_hole = loop.is_hole;
 }
 

@@ -79,6 +79,15 @@ TEST(Closest, AtAndAcrossAPole) {
     }
 }
 
+TEST(Closest, FromAnEdgeWhereTheSurfaceStandsStill) {
+    const auto slow = make_ncurve({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}});
+    const surface_handle strip = opened(tabcyl_nurb_surface(slow, {0, 1, 0}, {}).value());
+    for (const double x : {1e-5, 0.3}) {
+        const vec2 found = surface_newton_project(strip, {x, 0.5, 0}, {0, 0.5}, 1e-4).uv;
+        EXPECT_THAT(strip.point(found), near({x, 0.5, 0}, 1e-4));
+    }
+}
+
 TEST(Closest, OnACurveOrAtItsEnd) {
     const auto arc = curve_handle::open(*arc_to_nurb({{}, {0, 0, 1}, {1, 0, 0}, pi, 1})).value();
     for (const double start : {0.0, 0.4, 0.7}) {

@@ -99,6 +99,7 @@ std::vector<face_case> face_cases() {
         {"panel_after_the_seam", tube, {panel(0, pi, 0, 3)}, 3 * pi},
         {"panel_before_the_seam", tube, {panel(pi, two_pi, 0, 3)}, 3 * pi},
         {"panel_over_the_seam", tube, {panel(-1, 2, 1, 2)}, 3, 2},
+        {"strip_over_the_seam", tube, {panel(-1, 1, 1, 1.012)}, 0.024, 2},
         {"sliver_at_the_seam", tube, {panel(0, 0.003, 0, 3)}, 0.009},
         {"window_over_the_seam", tube, {panel(0, two_pi, 0, 3), panel(-1, 1, 1, 2)}, 6 * pi - 2, 3},
         {"window_at_the_seam", tube, {panel(0, two_pi, 0, 3), panel(-1, 0, 1, 2)}, 6 * pi - 1, 2},
