@@ -110,7 +110,21 @@ bool project_boundary_curve(const db_body& body, trim_target& target, const para
     if (!projected) return false;
     std::ranges::move(projected->runs, std::back_inserter(boundary.runs));
     boundary.farthest_outside = std::max(boundary.farthest_outside, projected->farthest_outside);
+    boundary.length += projected->length;
+    boundary.turned = boundary.turned || projected->turned;
     return true;
+}
+
+// None when a curve fails. It stops early when there are more runs than the face may have.
+std::optional<projection> project_boundary(std::span<const db_body> bodies, trim_context& ctx,
+                                           const parameter_space* space) {
+    projection curves;
+    for (const db_body& body : bodies) {
+        if (!project_boundary_curve(body, *ctx.target, space, curves)) return std::nullopt;
+        if (ctx.run_count + curves.runs.size() > NBOUND) break;
+        if (ctx.point_count + count_points(curves.runs) > max_face_points) return std::nullopt;
+    }
+    return curves;
 }
 
 // Roughly where the sender's curve in the parameters lies, where a chain may need to be told.
@@ -119,10 +133,11 @@ std::optional<vec2> place_of_face(translation& t, trim_context& ctx,
     if (source.uv_curve == 0 || !ctx.target->has_seam_and_pole()) return std::nullopt;
     const auto box = de_extents(t, source.uv_curve, mat_identity(), {});
     if (!box) return std::nullopt;
-    const vec3 middle = 0.5 * (box->min + box->max);
+    vec2 middle{(box->min.x + box->max.x) / 2, (box->min.y + box->max.y) / 2};
     const parameter_space* space = space_of(t, ctx);
-    if (!space) return vec2{middle.x, middle.y};
-    return vec2{space->maps[along_u](middle.x).value, space->maps[along_v](middle.y).value};
+    if (!space) return middle;
+    middle = middle + turns_into_range(middle, *space, *ctx.target);
+    return vec2{space->maps[along_u](middle.u).value, space->maps[along_v](middle.v).value};
 }
 
 void report_too_many_boundaries(translation& t) {
@@ -135,6 +150,8 @@ struct boundary_attempt {
     std::size_t run_count = 0;
     std::size_t point_count = 0;
     bool off_surface = false;
+
+    bool is_flawless() const { return boundary && !boundary->has_gap && !off_surface; }
 };
 
 boundary_attempt try_boundary(translation& t, trim_context& ctx, const boundary_source& source,
@@ -148,20 +165,31 @@ boundary_attempt try_boundary(translation& t, trim_context& ctx, const boundary_
     const bool member_failed = t.failures != failures;
     if (!bodies || (uv && !space)) return {};
 
-    projection curves;
-    for (const db_body& body : *bodies) {
-        if (!project_boundary_curve(body, *ctx.target, space, curves)) return {};
-        if (ctx.run_count + curves.runs.size() > NBOUND) return {.run_count = curves.runs.size()};
-        if (ctx.point_count + count_points(curves.runs) > max_face_points) return {};
+    // Only its projection shows how small the face is, and how exact its sender.
+    trim_target& target = *ctx.target;
+    if (ctx.boundaries.empty()) target.forget_size();
+    auto projected = project_boundary(*bodies, ctx, space);
+    if (projected && !is_hole && target.fit_to_size(projected->length)) {
+        projected = project_boundary(*bodies, ctx, space);
     }
-    const auto inside = uv ? std::nullopt : place_of_face(t, ctx, source);
-    boundary_attempt attempt{make_boundary(curves.runs, form, is_hole, *ctx.target, inside),
+    if (projected && !member_failed &&
+        target.forgive(widest_gap(projected->runs, target.forgivable_gap(projected->length)))) {
+        projected = project_boundary(*bodies, ctx, space);
+    }
+    if (!projected) return {};
+    const projection& curves = *projected;
+    if (ctx.run_count + curves.runs.size() > NBOUND) return {.run_count = curves.runs.size()};
+
+    // Once moved by a turn, parameters no longer tell the side of the seam.
+    if (curves.turned) form = boundary_form::xyz;
+    const auto inside = form == boundary_form::uv ? std::nullopt : place_of_face(t, ctx, source);
+    boundary_attempt attempt{make_boundary(curves.runs, form, is_hole, target, inside),
                              curves.runs.size(), count_points(curves.runs),
-                             curves.farthest_outside > widest_joint * ctx.target->slack()};
+                             curves.farthest_outside > widest_joint * target.slack()};
     if (!attempt.boundary) return attempt;
 
     // Where a member was discarded, a gap is a piece of the boundary that is lost.
-    const bool is_void = encloses_nothing(*attempt.boundary, ctx.target->range());
+    const bool is_void = encloses_nothing(*attempt.boundary, target.range());
     const bool has_gap = attempt.boundary->has_gap;
     if ((member_failed && (has_gap || is_void)) ||
         (is_void && (!is_hole || has_gap || attempt.off_surface))) {
@@ -172,17 +200,20 @@ boundary_attempt try_boundary(translation& t, trim_context& ctx, const boundary_
     return attempt;
 }
 
-// The other form stands in for one that makes no boundary, and for parameters that lie well outside
-// the range: those may be a turn further on.
+// The other form stands in for one that makes no boundary, for parameters that lie well outside the
+// range, and, if it is flawless itself, for one with a gap.
 bool collect_boundary(translation& t, trim_context& ctx, const boundary_source& source,
                       boundary_form form, bool is_hole) {
     boundary_attempt attempt = try_boundary(t, ctx, source, form, is_hole);
     const bool has_both = source.uv_curve != 0 && source.xyz_curve != 0 && !ctx.force_xyz;
-    if (has_both && form == boundary_form::uv && (!attempt.boundary || attempt.off_surface)) {
-        attempt = try_boundary(t, ctx, source, boundary_form::xyz, is_hole);
-    } else if (has_both && !attempt.boundary && !attempt.off_surface &&
-               can_carry_uv(t, ctx, source.uv_curve)) {
-        attempt = try_boundary(t, ctx, source, boundary_form::uv, is_hole);
+    const bool uv = form == boundary_form::uv;
+    if (has_both && !attempt.is_flawless() &&
+        (uv || (!attempt.off_surface && can_carry_uv(t, ctx, source.uv_curve)))) {
+        boundary_attempt other =
+            try_boundary(t, ctx, source, uv ? boundary_form::xyz : boundary_form::uv, is_hole);
+        if (!attempt.boundary || attempt.off_surface || other.is_flawless()) {
+            attempt = std::move(other);
+        }
     }
     if (ctx.run_count + attempt.run_count > NBOUND) {
         report_too_many_boundaries(t);

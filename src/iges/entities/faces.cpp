@@ -12,11 +12,12 @@ namespace quintor::iges {
 namespace {
 
 constexpr int bounded_plane_form = 1;
-constexpr double farthest_plane = 10000;  // from the origin of its definition space
+constexpr double farthest_plane = 10000;  // that is translated for its own sake
 
 struct plane_entity {
     view_record frame;  // its xy plane, with the display point as the origin
     int boundary = 0;
+    double distance = 0;  // from the origin of its definition space
 };
 
 std::optional<plane_entity> read_plane(translation& t, const dir_entry& de, const de_matrix& m) {
@@ -33,12 +34,12 @@ std::optional<plane_entity> read_plane(translation& t, const dir_entry& de, cons
         return std::nullopt;
     }
     const double distance = constant / vec_length(coefficients);
-    if (!(std::abs(distance) <= farthest_plane)) return std::nullopt;
+    if (!std::isfinite(distance)) return std::nullopt;
     if (std::abs(vec_dot(*normal, point) - distance) > zero_tol) point = distance * *normal;
 
     const vec3 z = vec_normalize(xform_vector(*normal, m), 0);
     const vec3 x = perpendicular(z);
-    plane_entity result{.boundary = boundary};
+    plane_entity result{.boundary = boundary, .distance = std::abs(distance)};
     frame_set_axes(result.frame, {x, vec_cross(z, x), z});
     result.frame.origin = world_to_frame_vector(xform_point(point, m), result.frame);
     return result;
@@ -147,7 +148,7 @@ bool translate_plane(translation& t, const entity& e, result_list& list) {
     const auto m = compose_de_matrix(t, e);
     if (!m || e.matrix_only()) return m.has_value();
     const auto plane = read_plane(t, e.de, *m);
-    if (!plane) return false;
+    if (!plane || plane->distance > farthest_plane) return false;
 
     const auto boundary = own_boundary(t, e.de, *plane, *m, e.attr);
     if (!boundary || !t.settings.convert_bounded_plane) {

@@ -13,6 +13,7 @@ constexpr double reversal_cost = 0.05;  // more than rounding noise
 constexpr double move_cost = 0.1;
 constexpr double greatest_pole_gap = 0.5;  // so that there the side that is preferred decides
 constexpr double other_side_cost = 1;
+constexpr double skip_cost = 1.5;   // of a run other than the one that the sender put next
 constexpr double on_seam_cost = 3;  // where a face touches itself there, other runs come first
 constexpr double retrace_cost = 25;
 constexpr double seam_crossing_cost = 35;
@@ -191,7 +192,7 @@ private:
     }
 
     // Replaces `best` when the element can follow the free end at less cost.
-    void consider(std::size_t element, const inter_point& end, choice& best) const {
+    void consider(std::size_t element, bool in_order, const inter_point& end, choice& best) const {
         for (const placement& where : elements_[element].placements) {
             for (const bool reversed : {false, true}) {
                 const inter_point& start =
@@ -201,8 +202,9 @@ private:
                     continue;
                 }
                 const chain_link link = link_between(end, start);
-                const double cost = link_cost(link) + placement_cost(where) +
-                                    (reversed ? reversal_cost * target_.slack() : 0);
+                const double disorder = (reversed ? reversal_cost : 0) + (in_order ? 0 : skip_cost);
+                const double cost =
+                    link_cost(link) + placement_cost(where) + disorder * target_.slack();
                 if (!best.where || cost < best.cost) {
                     best = {element, &where, reversed, link, cost};
                 }
@@ -215,7 +217,7 @@ private:
         for (std::size_t i = 1; i < elements_.size(); ++i) {
             const std::size_t element = (last_element + i) % elements_.size();
             if (elements_[element].placed) continue;
-            consider(element, end, best);
+            consider(element, i == 1, end, best);
             // The sender's own order holds as long as it makes sense.
             if (i == 1 && best.where->seam_edge == 0 &&
                 best.cost <= sender_tolerance * target_.slack()) {
@@ -293,6 +295,23 @@ double chain::area(const uv_range& range) const {
             shift + vec2{links[i].turns.u * range.u.length(), links[i].turns.v * range.v.length()};
     }
     return polygon_area(unrolled);
+}
+
+double widest_gap(const std::vector<inter_run>& runs, double limit) {
+    const std::size_t count = 2 * runs.size();
+    const auto end = [&](std::size_t i) -> const vec3& {
+        const std::vector<inter_point>& points = runs[i % count / 2].points;
+        return (i % 2 == 0 ? points.front() : points.back()).point;
+    };
+    double widest = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        double nearest = vec_distance(end(i), end(i + count - 1));
+        for (std::size_t j = i + 1; j + 1 < i + count && nearest > widest; ++j) {
+            nearest = std::min(nearest, vec_distance(end(i), end(j)));
+        }
+        if (nearest <= limit) widest = std::max(widest, nearest);
+    }
+    return widest;
 }
 
 std::vector<chain> chain_build(const std::vector<inter_run>& runs, boundary_form form,

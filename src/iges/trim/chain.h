@@ -33,6 +33,9 @@ struct chain {
     double area(const uv_range& range) const;
 };
 
+// The furthest that the end of a run is from any other end, of those that have one within `limit`.
+double widest_gap(const std::vector<inter_run>& runs, double limit);
+
 enum class boundary_form { xyz, uv };
 
 // Every run is placed, at the nearest free end however far that is. There is more than one chain

@@ -96,10 +96,10 @@ bool is_polyline_like(const db_body& curve, const cfg_settings& settings) {
 std::optional<projection> project_path(surface_path& path, bool polyline_like) {
     const auto traced = march_curve_on_surface(path);
     if (!traced) return std::nullopt;
-    const cfg_settings& settings = path.target().settings();
-    const corner_limits limits = polyline_like
-                                     ? corner_limits{polyline_corner_angle, settings.polyline_tol}
-                                     : corner_limits{curve_corner_angle, settings.project_tol};
+    const trim_target& target = path.target();
+    const corner_limits limits =
+        polyline_like ? corner_limits{polyline_corner_angle, target.settings().polyline_tol}
+                      : corner_limits{curve_corner_angle, target.tol()};
 
     projection result{{}, traced->farthest_outside};
     const auto stretches = split_at_gaps(traced->points);
@@ -107,12 +107,13 @@ std::optional<projection> project_path(surface_path& path, bool polyline_like) {
     for (std::span<const trace_point> rest : stretches) {
         // A stub beyond a seam or a pole is the sender's tolerance, not a part of the face.
         const double length = length_of(rest);
-        if (length < longest && length <= sender_tolerance * path.target().slack()) continue;
+        result.length += length;
+        if (length < longest && length <= sender_tolerance * target.slack()) continue;
         while (rest.size() > 1) {
             inter_run run = run_from(rest, limits);
             if (run.points.size() > inter_capacity) return std::nullopt;
             rest = rest.subspan(run.points.size() - 1);
-            if (run_chords(run.points).back() > settings.project_tol) {
+            if (run_chords(run.points).back() > target.tol()) {
                 result.runs.push_back(std::move(run));
             }
         }

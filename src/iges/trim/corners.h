@@ -13,11 +13,14 @@ bool is_polyline_like(const db_body& curve, const cfg_settings& settings);
 struct projection {
     std::vector<inter_run> runs;
     double farthest_outside = 0;  // how far the curve leaves the range
+    double length = 0;            // with what was too short for a run
+    bool turned = false;          // its parameters were moved by whole turns to lie in the range
 };
 
 // A polyline is taken for the samples of a smooth curve wherever the circle through three vertices
 // keeps within PolylineTol of it. Any other curve has a corner wherever it turns visibly. A run no
-// longer than ProjectTol is dropped. None when the march fails or a run has too many points.
+// longer than the target's tol() is dropped. None when the march fails or a run has too many
+// points.
 std::optional<projection> project_path(surface_path& path, bool polyline_like);
 
 }  // namespace quintor::iges

@@ -19,7 +19,12 @@ public:
     curve_on_surface(const curve_handle& source, trim_target& onto, const parameter_space& space)
         : surface_path(source, onto), space_(space) {}
 
-    path_point start() override { return cos_eval(curve().range().lo, piece::after); }
+    bool turned() const { return turned_; }
+
+    path_point start() override {
+        const path_point point = cos_eval(curve().range().lo, piece::after, {});
+        return elsewhere(point).value_or(point);
+    }
 
     double first_step(const path_point& start) const override {
         const double curvature = direction_curvature(target().surface(), start.uv, start.rate);
@@ -27,15 +32,31 @@ public:
                           vec_length(uv_to_vector(start.at, start.rate)));
     }
 
-    path_point at(double t, piece side, const path_point& /*neighbour*/) const override {
-        return cos_eval(t, side);
+    path_point at(double t, piece side, const path_point& neighbour) const override {
+        return cos_eval(t, side, neighbour.shift);
+    }
+
+    // Beyond a seam, the surface starts over.
+    std::optional<path_point> elsewhere(const path_point& point) override {
+        const edge_set passed = point.beyond(off_surface * target().tol());
+        if (passed == 0) return std::nullopt;
+        const vec3 source = curve().eval(point.t).p;
+        const vec2 turns = turns_into_range({source.x, source.y}, space_, target());
+        vec2 shift = point.shift;
+        for (const std::size_t direction : {along_u, along_v}) {
+            if ((passed & both_edges(direction)) != 0) shift[direction] = turns[direction];
+        }
+        if (shift == point.shift) return std::nullopt;
+        turned_ = true;
+        return cos_eval(point.t, piece::after, shift);
     }
 
 private:
-    path_point cos_eval(double t, piece side) const {
-        const curve_point source = curve().eval(t, side);
+    path_point cos_eval(double t, piece side, vec2 shift) const {
+        curve_point source = curve().eval(t, side);
+        source.p += vec3{shift.u, shift.v, 0};
         const surface_handle& surface = target().surface();
-        path_point point{.t = t};
+        path_point point{.t = t, .shift = shift};
         vec2 wanted;
         for (const std::size_t direction : {along_u, along_v}) {
             const parameter_map::image image = space_.maps[direction](source.p[direction]);
@@ -64,6 +85,7 @@ private:
     }
 
     const parameter_space& space_;
+    bool turned_ = false;
 };
 
 }  // namespace
@@ -93,10 +115,25 @@ parameter_map map_to_nodes(std::vector<double> breakpoints) {
     return {std::move(breakpoints), std::move(nodes)};
 }
 
+vec2 turns_into_range(vec2 sender, const parameter_space& space, const trim_target& target) {
+    vec2 turns;
+    for (const std::size_t direction : {along_u, along_v}) {
+        if (!target.closed(direction)) continue;
+        const std::vector<double>& from = space.maps[direction].from;
+        const interval turn =
+            from.empty() ? target.range()[direction] : interval{from.front(), from.back()};
+        turns[direction] =
+            -turn.length() * std::floor((sender[direction] - turn.lo) / turn.length());
+    }
+    return turns;
+}
+
 std::optional<projection> project_curve_2(const curve_handle& curve, bool polyline_like,
                                           trim_target& target, const parameter_space& space) {
     curve_on_surface path(curve, target, space);
-    return project_path(path, polyline_like);
+    auto result = project_path(path, polyline_like);
+    if (result) result->turned = path.turned();
+    return result;
 }
 
 }  // namespace quintor::iges

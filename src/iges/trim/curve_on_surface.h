@@ -33,6 +33,9 @@ struct parameter_space {
     std::optional<surface_handle> second_surface;
 };
 
+// The whole turns that bring the sender's parameters into the range of a closed surface.
+vec2 turns_into_range(vec2 sender, const parameter_space& space, const trim_target& target);
+
 std::optional<projection> project_curve_2(const curve_handle& curve, bool polyline_like,
                                           trim_target& target, const parameter_space& space);
 

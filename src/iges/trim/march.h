@@ -22,6 +22,7 @@ struct path_point {
     vec2 rate_on_edge;    // of either parameter by t while the other stands still
     vec2 outside;         // how far the curve is beyond the range, as lengths; negative below it
     double distance = 0;  // of the curve from at.p
+    vec2 shift;           // the whole turns that are added to a curve in the parameters
 
     // The edges that the curve has passed by more than a length.
     edge_set beyond(double length) const;

@@ -6,6 +6,11 @@ namespace {
 constexpr double widest_seam = 5;  // in units of the slack
 constexpr double widest_pole = 8;  // in units of DegenerateTrimSize, or of the slack
 
+constexpr double shortest_outline = 200;  // in units of tol(), which is refined to keep it so
+constexpr double greatest_fineness = 1e-3;
+constexpr double usual_gap = 5;             // in units of the slack
+constexpr double forgivable_share = 0.002;  // of the outline
+
 // Uneven, so that no symmetry of a surface brings them together.
 constexpr std::array sample_shares = {0.0, 0.23, 0.56, 0.81, 1.0};
 
@@ -39,6 +44,33 @@ double extent(const line_samples& line) {
 
 trim_target::trim_target(surface_handle surface, const cfg_settings& settings)
     : surface_(std::move(surface)), settings_(settings), search_(surface_, precision()) {
+    survey();
+}
+
+bool trim_target::fit_to_size(double outline) {
+    const double fineness =
+        std::clamp(outline / (shortest_outline * settings_.project_tol), greatest_fineness, 1.0);
+    if (fineness == fineness_) return false;
+    fineness_ = fineness;
+    search_ = surface_search(surface_, precision());
+    survey();
+    return true;
+}
+
+bool trim_target::forgive(double gap) {
+    if (gap <= usual_gap * slack()) return false;
+    sender_slack_ = gap / usual_gap;
+    survey();
+    return true;
+}
+
+double trim_target::forgivable_gap(double outline) const {
+    return std::max(forgivable_share * outline, usual_gap * usual_slack());
+}
+
+void trim_target::survey() {
+    poles_ = 0;
+    pole_places_.clear();
     survey(along_u);
     survey(along_v);
 }

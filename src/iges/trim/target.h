@@ -2,6 +2,8 @@
 // which edges of its range are a seam or a pole.
 #pragma once
 
+#include <limits>
+
 #include "iges/evaluate/closest.h"
 
 namespace quintor::iges {
@@ -22,15 +24,24 @@ public:
     const cfg_settings& settings() const { return settings_; }
     surface_search& search() { return search_; }
 
-    // ProjectTol: how closely a boundary is followed.
-    double tol() const { return settings_.project_tol; }
+    // How closely a boundary is followed: ProjectTol, unless the face is too small for that.
+    double tol() const { return fineness_ * settings_.project_tol; }
 
     // To which points are projected: Tolerance, but well within the above.
     double precision() const { return std::min(settings_.tolerance, tol() / 8); }
 
     // The unit of what a sender is forgiven. It is ProjectTol, but a finer one of those does not
     // make the sender any more exact: then it follows ChainTol.
-    double slack() const { return std::max(tol(), 0.4 * settings_.chain_tol); }
+    double slack() const { return std::max(fineness_ * usual_slack(), sender_slack_); }
+
+    // Each tells the target what a boundary has shown of the face. True when that has changed the
+    // lengths above, so that the boundary must be projected again.
+    bool fit_to_size(double outline);
+    bool forgive(double gap);
+    void forget_size() { fit_to_size(std::numeric_limits<double>::infinity()); }
+
+    // The widest gap in a boundary of some length that is inexactness and not a missing curve.
+    double forgivable_gap(double outline) const;
 
     // Whether the edges at which that parameter starts and ends are one curve, the seam.
     bool closed(std::size_t direction) const { return closed_[direction]; }
@@ -52,10 +63,16 @@ private:
         double reach;
     };
 
+    double usual_slack() const {
+        return std::max(settings_.project_tol, 0.4 * settings_.chain_tol);
+    }
+    void survey();
     void survey(std::size_t direction);
 
     surface_handle surface_;
     const cfg_settings& settings_;
+    double fineness_ = 1;
+    double sender_slack_ = 0;
     surface_search search_;
     std::array<bool, 2> closed_{};
     edge_set poles_ = 0;

@@ -105,6 +105,53 @@ TEST(TrimmedSurface, ParametersOffTheSurfaceGiveWayToTheCurveInSpace) {
     EXPECT_NEAR(only_face(load_iges(model)).area, 4, 1e-5);
 }
 
+TEST(TrimmedSurface, ParametersGoOnBeyondTheSeam) {
+    for (const double from : {-1.0, -two_pi, -2.0, 5.0, 3 * two_pi}) {
+        iges_model model;
+        const int tube = model.add(120,
+                                   params(model.add(110, "0,0,0,0,0,1", part),
+                                          model.add(110, "1,0,0,1,0,3", part), 0.0, two_pi),
+                                   part);
+        const int uv =
+            add_polygon(model, {{0, from, 0}, {1, from, 0}, {1, from + 2, 0}, {0, from + 2, 0}});
+        add_face(model, tube, add_boundary(model, uv, 0));
+        const judged_face face = only_face(load_iges(model));
+        EXPECT_NEAR(face.area, 6, 0.005) << from;
+        EXPECT_THAT(
+            face.centroid,
+            near({std::sin(1) * std::cos(from + 1), std::sin(1) * std::sin(from + 1), 1.5}, 0.005));
+    }
+}
+
+TEST(TrimmedSurface, AFormWithAGapGivesWayToAClosedOne) {
+    iges_model model;
+    const int base = add_surface(model, rectangle(10, 10));
+    const int two_sides = add_curve(model, make_pline({{1, 1, 0}, {3, 1, 0}, {3, 3, 0}}));
+    add_face(model, base, add_boundary(model, add_polygon(model, square(0.1, 0.3)), two_sides, 2));
+    EXPECT_NEAR(only_face(load_iges(model)).area, 4, 1e-5);
+}
+
+TEST(TrimmedSurface, AFaceSmallerThanProjectTolIsKept) {
+    iges_model model;
+    const double radius = project_tol / 10;
+    add_face(model, add_surface(model, rectangle(1, 1)),
+             add_boundary(model, 0, add_circle(model, 0.5, 0.5, radius)));
+    EXPECT_NEAR(only_face(load_iges(model)).area / (radius * radius), pi, 0.2);
+}
+
+TEST(TrimmedSurface, ACoarseSendersCurvesStillMeetAtTheSeam) {
+    constexpr double miss = 60 * project_tol;
+    iges_model model;
+    const auto rim = [&](double z) {
+        return add_curve(model, db_arc{{0, 0, z}, {0, 0, 1}, {1, 0, 0}, two_pi, 20});
+    };
+    const int members = add_composite(
+        model, {rim(0), add_curve(model, db_line{{20, miss, 0}, {20, -miss, 30}}), rim(30),
+                add_curve(model, db_line{{20, 2 * miss, 30}, {20, -2 * miss, 0}})});
+    add_face(model, add_surface(model, cylinder(20, 30)), add_boundary(model, 0, members));
+    EXPECT_NEAR(only_face(load_iges(model)).area, 1200 * pi, 3);
+}
+
 TEST(TrimmedSurface, ASplineSurfaceKeepsItsOwnParameters) {
     // x = u and y = v, with the breakpoints 0, 2, 5 and 0, 4.
     std::string patches;
@@ -138,6 +185,14 @@ TEST(TrimmedSurface, APlaneAsItsBaseIsSizedToIt) {
     EXPECT_THAT(face.centroid, near({3, 0, 8}, 1e-3));
     EXPECT_EQ(result.counted(108), translated);
     EXPECT_THAT(result.dsn.all<db_pline>(), IsEmpty());
+}
+
+TEST(TrimmedSurface, APlaneAsItsBaseMayBeFarAway) {
+    iges_model model;
+    const int far = model.add(108, "0,0,1,20000,0,0,0,0,0", part);
+    const int outer = add_polygon(model, {{0, 0, 20000}, {2, 0, 20000}, {0, 3, 20000}});
+    add_face(model, far, add_boundary(model, 0, outer));
+    EXPECT_NEAR(only_face(load_iges(model)).area, 3, 1e-5);
 }
 
 TEST(TrimmedSurface, AHugeFlatBaseIsReplaced) {
