@@ -29,15 +29,6 @@ public:
     db_item load(db_link address);
     db_gen_header header_at(db_link address);
 
-    // The body at an address, when it is of that kind.
-    template <class Body>
-    std::optional<Body> load_as(db_link address) {
-        db_item item = load(address);
-        Body* const body = std::get_if<Body>(&item.body);
-        if (body == nullptr) return std::nullopt;
-        return std::move(*body);
-    }
-
     // Puts a changed item back in its place. False, with nothing changed, when it is not sound or
     // not of the same size; the last item of the store may change its size.
     [[nodiscard]] bool rewrite(db_link address, const db_item& item);

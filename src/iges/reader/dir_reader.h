@@ -69,7 +69,6 @@ public:
 
     // 0 for a DE that is not valid.
     entity_type de_type(int de) { return de_is_valid(de) ? read_de(de).type : entity_type{}; }
-    int de_form(int de) { return de_is_valid(de) ? read_de(de).form : 0; }
     bool de_is_curve(int de);
 
 private:

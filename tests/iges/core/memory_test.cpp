@@ -75,9 +75,8 @@ TEST(Store, KeepsOnlySoundItemsAndOnlyTheLastMayChangeItsSize) {
 
     EXPECT_EQ(store.store_get_end(), second + 24010);
     EXPECT_TRUE(store.load(first).deleted());
-    EXPECT_THAT(store.load_as<db_pline>(first).value().points, ElementsAre(vec3{1, 2, 3}));
-    EXPECT_EQ(store.load_as<db_pline>(second).value().points.back(), (vec3{4, 5, 6}));
-    EXPECT_FALSE(store.load_as<db_line>(second));
+    EXPECT_THAT(std::get<db_pline>(store.load(first).body).points, ElementsAre(vec3{1, 2, 3}));
+    EXPECT_EQ(std::get<db_pline>(store.load(second).body).points.back(), (vec3{4, 5, 6}));
 }
 
 TEST(BitArray, GivesItsClearBitsAWordAtATime) {
