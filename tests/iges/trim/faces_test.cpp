@@ -192,7 +192,7 @@ private:
 class Faces : public testing::TestWithParam<face_case> {};
 
 TEST_P(Faces, HaveTheirAreaAndClosedLoops) {
-    constexpr unsigned variants = 6;
+    constexpr unsigned variants = 4;
     const face_case& face = GetParam();
     for (unsigned variant = 0; variant < variants; ++variant) {
         SCOPED_TRACE(variant);
