@@ -164,7 +164,7 @@ std::string broken_promise(const reader& row, const finished_run& run) {
             return name + " was left behind";
         }
         const std::string fault = output_fault(row, name, run.input);
-        if (!fault.empty()) return name + " holds " + fault;
+        if (!fault.empty()) return format_text("%s holds %s", name.c_str(), fault.c_str());
     }
     return {};
 }
