@@ -318,7 +318,7 @@ bool finish_trimming(translation& t, trim_context& ctx) {
         std::vector<spline_body> splines;
         splines.reserve(loop.runs.size());
         for (const inter_run& run : loop.runs) {
-            splines.push_back(make_intersect_spline(run, ctx.surface, ctx.target->tol()));
+            splines.push_back(write_intersect_spline(run, ctx.surface, ctx.target->tol()));
         }
         if (!bnd_orient_loop(bnd_add_loop(list, std::move(splines)), loop.is_hole))
             ctx.finish = false;

@@ -97,8 +97,8 @@ std::optional<nsurf_body> nurb_copy(translation& t, int de, const de_matrix& par
 std::optional<parameter_space> spline_parameters(translation& t, int de, const de_matrix& parent) {
     const auto copy = nurb_copy(t, de, parent, PD_FORCE | PD_TO_NURB);
     if (!copy) return std::nullopt;
-    return parameter_space{{map_to_nodes(breakpoints(copy->uknots, copy->head.orderu)),
-                            map_to_nodes(breakpoints(copy->vknots, copy->head.orderv))},
+    return parameter_space{{params_2_to_1(breakpoints(copy->uknots, copy->head.orderu)),
+                            params_2_to_1(breakpoints(copy->vknots, copy->head.orderv))},
                            surface_handle::open(*copy)};
 }
 
@@ -112,7 +112,7 @@ std::optional<parameter_space> offset_parameters(translation& t, const dir_entry
     const auto base = copy ? surface_handle::open(*copy) : std::nullopt;
     if (!base) return std::nullopt;
     return parameter_space{
-        {map_to_nodes(offset_grid(*base, along_u)), map_to_nodes(offset_grid(*base, along_v))}};
+        {params_2_to_1(offset_grid(*base, along_u)), params_2_to_1(offset_grid(*base, along_v))}};
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ parameter_map::image parameter_map::operator()(double x) const {
             target.length() * scale * radians * (1 + half_tangent * half_tangent) / 2};
 }
 
-parameter_map map_to_nodes(std::vector<double> breakpoints) {
+parameter_map params_2_to_1(std::vector<double> breakpoints) {
     std::vector<double> nodes(breakpoints.size());
     std::iota(nodes.begin(), nodes.end(), 0.0);
     return {std::move(breakpoints), std::move(nodes)};

@@ -23,7 +23,7 @@ struct parameter_map {
 };
 
 // From the breakpoints to 0, 1, 2 and so on, which are the nodes of a Surface.
-parameter_map map_to_nodes(std::vector<double> breakpoints);
+parameter_map params_2_to_1(std::vector<double> breakpoints);
 
 struct parameter_space {
     std::array<parameter_map, 2> maps;

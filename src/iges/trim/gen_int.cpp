@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "iges/evaluate/hermite.h"
+#include "iges/geometry/vectors.h"
 
 namespace quintor::iges {
 namespace {
+
+// In units of the tolerance. A segment that bulges further from its chord, as only those of very
+// large parts can, shows facets where it is drawn with a fixed number of chords.
+constexpr double greatest_bulge = 1500;
 
 // Whether one segment from point `first` to point `last` passes all the points between, and the
 // path halfway from each of them to the next.
@@ -14,6 +19,10 @@ bool one_segment_serves(std::span<const inter_point> points, std::span<const dou
     const double length = lengths[last] - lengths[first];
     const hermite_segment segment{points[first].point, points[last].point,
                                   length * points[first].tangent, length * points[last].tangent};
+    const vec3 span = points[last].point - points[first].point;
+    const double lean = std::max(vec_cross_length(span, points[first].tangent),
+                                 vec_cross_length(span, points[last].tangent));
+    if (lean / 4 > greatest_bulge * tolerance) return false;
     const auto passes = [&](const vec3& target, double along) {
         const double s = (along - lengths[first]) / length;
         return segment_closest_param(target, segment, s, tolerance) < tolerance * tolerance;
@@ -36,8 +45,8 @@ db_inter_uv make_record(vec2 uv, double t) {
 
 // Points that crowd within the tolerance share a record. The two ends of a long step always have
 // their own, since beside a pole a point that is close may have quite other parameters.
-std::vector<db_inter_uv> make_records(const inter_run& run, std::span<const double> lengths,
-                                      std::span<const std::size_t> kept, double tolerance) {
+std::vector<db_inter_uv> write_surface_params(const inter_run& run, std::span<const double> lengths,
+                                              std::span<const std::size_t> kept, double tolerance) {
     std::vector<db_inter_uv> records = {make_record(run.points.front().uv, 0)};
     double recorded = 0;
     for (std::size_t node = 0; node + 1 < kept.size(); ++node) {
@@ -93,7 +102,7 @@ std::vector<std::size_t> thin_intersect_points(std::span<const inter_point> poin
     return kept;
 }
 
-spline_body make_intersect_spline(const inter_run& run, db_link surface, double tolerance) {
+spline_body write_intersect_spline(const inter_run& run, db_link surface, double tolerance) {
     const std::vector<double> lengths = run_chords(run.points);
     const std::vector<std::size_t> kept = thin_intersect_points(run.points, tolerance);
     std::vector<db_spline_node> nodes;
@@ -106,7 +115,7 @@ spline_body make_intersect_spline(const inter_run& run, db_link surface, double 
 
     spline_body spline = make_spline(std::move(nodes));
     inter_block& block = spline.inter.emplace();
-    block.records = make_records(run, lengths, kept, tolerance);
+    block.records = write_surface_params(run, lengths, kept, tolerance);
     block.head = {.n = static_cast<std::uint16_t>(block.records.size()),
                   .surf0 = surface,
                   .flags = DB_INTER_PARAM,

@@ -42,6 +42,6 @@ std::vector<std::size_t> thin_intersect_points(std::span<const inter_point> poin
                                                double tolerance);
 
 // The Spline of a run on the surface at an address, linked to nothing else.
-spline_body make_intersect_spline(const inter_run& run, db_link surface, double tolerance);
+spline_body write_intersect_spline(const inter_run& run, db_link surface, double tolerance);
 
 }  // namespace quintor::iges

@@ -1,6 +1,7 @@
 #include "iges/trim/march.h"
 
 #include "iges/evaluate/stepping.h"
+#include "iges/geometry/vectors.h"
 #include "iges/trim/gen_bnd.h"
 #include "iges/trim/gen_int.h"
 #include "iges/trim/steps.h"
@@ -49,6 +50,7 @@ private:
     step try_step(double t) const;
     double allowance(const path_point& to) const;
     path_point boundary_crossing(const path_point& to, edge_set edges) const;
+    path_point retract(path_point found);
     path_point track_back(const path_point& found) const;
 
     void leap_to(const path_point& point);
@@ -119,9 +121,9 @@ double marcher::allowance(const path_point& to) const {
     const vec3 halfway = from_.at.p + 0.5 * chord + length / 8 * (t0 - t1);
     const vec3 halfway_miss = surface_.point(from_.uv + 0.5 * line) - halfway;
     const double stray_sq =
-        std::max({vec_length_sq(vec_reject(uv_to_vector(from_.at, line), t0)) / 16,
-                  vec_length_sq(vec_reject(uv_to_vector(to.at, line), t1)) / 16,
-                  vec_length_sq(vec_reject(halfway_miss, chord / length))});
+        std::max({vec_length_sq(vec_remove_component(uv_to_vector(from_.at, line), t0)) / 16,
+                  vec_length_sq(vec_remove_component(uv_to_vector(to.at, line), t1)) / 16,
+                  vec_length_sq(vec_remove_component(halfway_miss, chord / length))});
     return std::min(in_space, std::sqrt(tolerance / std::max(std::sqrt(stray_sq), small_tol)));
 }
 
@@ -154,6 +156,20 @@ marcher::step marcher::try_step(double t) const {
     return tried;
 }
 
+// Where the surface is folded, the march may have followed the wrong side for some steps before
+// that showed. They are taken back; the result is the earliest of them, on the side that was found.
+path_point marcher::retract(path_point found) {
+    for (std::vector<trace_point>& points = trace_.points; !points.back().after_gap;) {
+        const path_point there = path_.at(points.back().t, piece::after, found);
+        if (!(there.distance + crossing_tolerance * tol_ < points.back().distance)) break;
+        found = there;
+        points.pop_back();
+        from_.t = points.back().t;
+        from_.distance = points.back().distance;
+    }
+    return found;
+}
+
 // The first point after from_ at which the curve is on the part of the surface where it was found.
 path_point marcher::track_back(const path_point& found) const {
     const edge_set beyond_already = found.beyond(on_edge * tol_);
@@ -173,7 +189,7 @@ path_point marcher::track_back(const path_point& found) const {
 }
 
 void marcher::leap_to(const path_point& point) {
-    trace_.points.push_back({.point = point.at.p, .uv = point.uv, .after_gap = true});
+    trace_.points.push_back({point.at.p, point.uv, {}, {}, true, point.t, point.distance});
     ++gaps_;
 }
 
@@ -194,7 +210,8 @@ void marcher::record(const step& taken) {
     if (moved && taken.allowance >= 1) {
         const double dt = to.t - from_.t;
         last.leaving = heading(velocity(from_), dt, chord);
-        trace_.points.push_back({to.at.p, to.uv, heading(velocity(to), dt, chord)});
+        trace_.points.push_back(
+            {to.at.p, to.uv, heading(velocity(to), dt, chord), {}, false, to.t, to.distance});
     } else if (moved || surface_.range().share(to.uv - last.uv) > same_parameters) {
         leap_to(to);
     }
@@ -225,7 +242,8 @@ std::optional<trace> marcher::run() {
                       greatest_growth * (taken.to.t == span_end ? std::max(dt, span_end - from_.t)
                                                                 : taken.to.t - from_.t));
         if (const auto better = path_.elsewhere(taken.to)) {
-            begin_at(track_back(*better));
+            const bool over_an_edge = taken.to.beyond(off_surface * tol_) != 0;
+            begin_at(track_back(over_an_edge ? *better : retract(*better)));
         } else {
             record(taken);
         }

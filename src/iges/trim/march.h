@@ -65,6 +65,8 @@ struct trace_point {
     vec3 arriving;
     vec3 leaving;
     bool after_gap = false;  // the trace does not lead here from the point before
+    double t = 0;            // these two as in path_point
+    double distance = 0;
 };
 
 struct trace {

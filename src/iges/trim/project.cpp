@@ -1,6 +1,7 @@
 #include "iges/trim/project.h"
 
 #include "iges/evaluate/stepping.h"
+#include "iges/geometry/vectors.h"
 #include "iges/trim/steps.h"
 
 namespace quintor::iges {
@@ -82,7 +83,8 @@ private:
             const interval side = target().range()[direction];
             if (foot.uv[direction] > side.lo && foot.uv[direction] < side.hi) continue;
             const vec3 edge = vec_normalize(foot.at.derivative(across(direction)), 0);
-            const vec3 onward = vec_normalize(vec_reject(foot.at.derivative(direction), edge), 0);
+            const vec3 onward =
+                vec_normalize(vec_remove_component(foot.at.derivative(direction), edge), 0);
             const double past = vec_dot(source.p - foot.at.p, onward);
             if ((past > 0) == (foot.uv[direction] == side.hi)) point.outside[direction] = past;
         }

@@ -6,7 +6,9 @@ namespace {
 constexpr double widest_seam = 5;  // in units of the slack
 constexpr double widest_pole = 8;  // in units of DegenerateTrimSize, or of the slack
 
-constexpr double shortest_outline = 200;  // in units of tol(), which is refined to keep it so
+// In units of tol(), which is refined to keep them so.
+constexpr double shortest_outline = 200;
+constexpr double thinnest_tube = 40;
 constexpr double greatest_fineness = 1e-3;
 constexpr double usual_gap = 5;             // in units of the slack
 constexpr double forgivable_share = 0.002;  // of the outline
@@ -45,11 +47,12 @@ double extent(const line_samples& line) {
 trim_target::trim_target(surface_handle surface, const cfg_settings& settings)
     : surface_(std::move(surface)), settings_(settings), search_(surface_, precision()) {
     survey();
+    forget_size();
 }
 
 bool trim_target::fit_to_size(double outline) {
-    const double fineness =
-        std::clamp(outline / (shortest_outline * settings_.project_tol), greatest_fineness, 1.0);
+    const double wanted = std::min(outline / shortest_outline, diameter_ / thinnest_tube);
+    const double fineness = std::clamp(wanted / settings_.project_tol, greatest_fineness, 1.0);
     if (fineness == fineness_) return false;
     fineness_ = fineness;
     search_ = surface_search(surface_, precision());
@@ -83,8 +86,10 @@ void trim_target::survey(std::size_t direction) {
     const line_samples high = sample_line(surface_, direction, 1);
 
     const double seam_width = separation(low, high);
-    closed_[direction] = seam_width <= widest_seam * slack() &&
-                         separation(low, middle) > contrast * std::max(seam_width, tol());
+    const double diameter = separation(low, middle);
+    if (diameter > contrast * seam_width + zero_tol) diameter_ = std::min(diameter_, diameter);
+    closed_[direction] =
+        seam_width <= widest_seam * slack() && diameter > contrast * std::max(seam_width, tol());
 
     const double ring_size = std::max(slack(), settings_.degenerate_trim_size);
     for (const auto& [edge, line] :

@@ -71,6 +71,7 @@ private:
 
     surface_handle surface_;
     const cfg_settings& settings_;
+    double diameter_ = std::numeric_limits<double>::infinity();  // where the surface is a tube
     double fineness_ = 1;
     double sender_slack_ = 0;
     surface_search search_;

@@ -139,6 +139,20 @@ TEST(TrimmedSurface, AFaceSmallerThanProjectTolIsKept) {
     EXPECT_NEAR(only_face(load_iges(model)).area / (radius * radius), pi, 0.2);
 }
 
+TEST(TrimmedSurface, ATubeThinnerThanTheTolerancesKeepsItsSeam) {
+    constexpr double radius = 1.5 * project_tol;
+    iges_model model;
+    std::vector<int> members;
+    for (const double z : {0.0, 1.0}) {
+        members.push_back(
+            add_curve(model, db_arc{{0, 0, z}, {0, 0, 1}, {1, 0, 0}, two_pi, radius}));
+        members.push_back(add_curve(model, db_line{{radius, 0, z}, {radius, 0, 1 - z}}));
+    }
+    const int outer = add_boundary(model, 0, add_composite(model, members));
+    add_face(model, add_surface(model, cylinder(radius, 1)), outer);
+    EXPECT_NEAR(only_face(load_iges(model)).area / radius, two_pi, 0.05);
+}
+
 TEST(TrimmedSurface, ACoarseSendersCurvesStillMeetAtTheSeam) {
     constexpr double miss = 60 * project_tol;
     iges_model model;

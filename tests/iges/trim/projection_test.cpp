@@ -24,7 +24,7 @@ protected:
 
     // The largest value of `miss` on the Spline of a run and between its records.
     double worst(const inter_run& run, const db_body& surface, auto miss) const {
-        const spline_body spline = make_intersect_spline(run, 94, settings.project_tol);
+        const spline_body spline = write_intersect_spline(run, 94, settings.project_tol);
         const surface_handle handle = opened(surface);
         double found = 0;
         for (double t = 0; t < spline.head.end; t += 0.01) {
@@ -64,7 +64,7 @@ TEST_F(Projection, ACircleFarAboveAPlaneKeepsWithinTheToleranceOnFewNodes) {
               settings.project_tol);
 
     // Chords of the greatest sagitta would be 112.
-    const spline_body spline = make_intersect_spline(runs[0], 94, settings.project_tol);
+    const spline_body spline = write_intersect_spline(runs[0], 94, settings.project_tol);
     EXPECT_LT(spline.inter->records.size(), 140U);
     EXPECT_LT(spline.nodes.size(), 16U);
 }
@@ -72,7 +72,7 @@ TEST_F(Projection, ACircleFarAboveAPlaneKeepsWithinTheToleranceOnFewNodes) {
 TEST_F(Projection, AStraightLineIsTwoNodesAndTwoRecords) {
     const auto runs = project(rectangle(4, 2), db_line{{0, 0, 0}, {1, 0, 0}}, true).value().runs;
     ASSERT_EQ(runs.size(), 1U);
-    const spline_body spline = make_intersect_spline(runs[0], 94, settings.project_tol);
+    const spline_body spline = write_intersect_spline(runs[0], 94, settings.project_tol);
     ASSERT_EQ(spline.nodes.size(), 2U);
     EXPECT_THAT(spline.nodes[1].p, near({4, 0, 0}));
     EXPECT_THAT(spline.nodes[1].t, near({1, 0, 0}));
@@ -149,6 +149,21 @@ TEST_F(Projection, ACurveFromTheEdgeOfAThinWingStaysOnItsSide) {
     EXPECT_NEAR(runs[0].points.back().uv.u, 1.1, 1e-3);
 }
 
+TEST_F(Projection, ACurveThatTurnsAtTheEdgeOfAThinWingChangesSides) {
+    const auto section =
+        make_ncurve({0, 0, 0, 0, 1, 2, 2, 2, 2},
+                    {{9, 0, 0}, {4, 0.05, 0}, {-4, 0, 0}, {4, -0.05, 0}, {9, 0, 0}});
+    const nsurf_body wing = tabcyl_nurb_surface(section, {0, 0, 5}, {}).value();
+    const surface_handle skin = opened(wing);
+    std::vector<vec3> points;  // along the upper side to the edge, and back along the lower
+    for (int i = -60; i <= 40; ++i)
+        points.push_back(skin.point({i <= 0 ? -0.01 * i : 2 - 0.01 * i, 0}));
+    const auto runs = project(wing, make_pline(points)).value().runs;
+    ASSERT_EQ(runs.size(), 2U);
+    EXPECT_NEAR(runs[0].points.back().uv.u, 0, 0.01);
+    EXPECT_NEAR(runs[1].points.front().uv.u, 2, 0.01);
+}
+
 TEST_F(Projection, TheMarchEndsWhereEveryPointIsEquallyNear) {
     const db_line axis{{0, 0, -1}, {0, 0, 4}};
     const db_line through_axis{{-1, 0, 1}, {1, 0, 1}};
@@ -163,7 +178,7 @@ TEST(IntersectSpline, CrowdedPointsShareRecords) {
     inter_run run;
     for (int i = 0; i < 10; ++i) run.points.push_back({{0.3 * i, 0, 0}, {1, 0, 0}, {1.0 * i, 0}});
     std::vector<float> recorded;
-    const spline_body spline = make_intersect_spline(run, 94, 1);
+    const spline_body spline = write_intersect_spline(run, 94, 1);
     for (const db_inter_uv& record : spline.inter->records) recorded.push_back(record.uv0[0]);
     EXPECT_THAT(recorded, ElementsAre(0, 4, 8, 9));
     EXPECT_FLOAT_EQ(spline.inter->records[1].t, 4.0F / 9);
