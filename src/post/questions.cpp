@@ -6,18 +6,21 @@ namespace quintor::post {
 namespace {
 
 // Asked when the format file names the reference. The axis letter stands between the two texts.
+// Where that letter writes increments, the answer is also where the axis was last: the increments
+// of the first move count from the tool-change position.
 struct reference_question {
     ref::index reference;
     std::string_view before;
     letter machine::*axis;
     std::string_view after;
     std::string_view default_answer;
+    ref::index last_position = ref::index{};
 };
 
 constexpr auto reference_questions = std::to_array<reference_question>({
-    {ref::TOOLH, "Enter ", &machine::HCode, " value for tool change:", "0"},
-    {ref::TOOLV, "Now, enter the ", &machine::VCode, " value for tool change:", "0"},
-    {ref::TOOLD, "What is the ", &machine::DCode, " value for tool change?", "5"},
+    {ref::TOOLH, "Enter ", &machine::HCode, " value for tool change:", "0", ref::H},
+    {ref::TOOLV, "Now, enter the ", &machine::VCode, " value for tool change:", "0", ref::V},
+    {ref::TOOLD, "What is the ", &machine::DCode, " value for tool change?", "5", ref::D},
     {ref::MAXRPM, "What is the maximum RPM you would like?", nullptr, "", "3000"},
     {ref::WORKH, "Enter ", &machine::HCode, " value for work position block:", "0"},
     {ref::WORKV, "Now, enter the ", &machine::VCode, " value for work position block:", "0"},
@@ -59,8 +62,12 @@ run_time_answers AskRunTimeValues(post_job& job) {
     for (const reference_question& question : reference_questions) {
         if (!m.AskAtRun[question.reference]) continue;
         const letter axis = question.axis != nullptr ? m.*question.axis : no_letter;
-        job.Value[question.reference] = ui.NumberQuestion(
-            joined(question.before, axis, question.after), question.default_answer);
+        const double answer = ui.NumberQuestion(joined(question.before, axis, question.after),
+                                                question.default_answer);
+        job.Value[question.reference] = answer;
+        if (question.last_position != ref::index{} && m.formats[axis].Incremental) {
+            job.Last[question.last_position] = answer;
+        }
     }
     return answers;
 }

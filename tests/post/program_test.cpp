@@ -106,6 +106,11 @@ TEST(Questions, ComeInTheirOrderAndFillTheReferences) {
                 StartsWith("N33 "));
     for (const char* input : {" \n", "\n"}) EXPECT_EQ(post(format, {}, input).status, 1);
 
+    // On an incremental machine the tool starts out at its tool-change position.
+    const std::string start = "ENDCODE\nR<TOOLH>\nR<LASTH>\nEND\n";
+    EXPECT_EQ(post(start, {}, "2\n").blocks, "R2.|R0|");
+    EXPECT_EQ(post("INCREMENTAL? Y\n" + start, {}, "2\n").blocks, "R2.|R2.|");
+
     const std::string fixtures = "SUBCALL\nM<98>\nEND\nENDCODE\nG<WORK>\nEND\n";
     EXPECT_EQ(post(fixtures, {}, "2\ny\n").blocks, "G1|");
     expect_failure(post(fixtures, {}, "2\n\n "), "for 2 different part orientations? (N) \n");
