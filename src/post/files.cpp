@@ -48,7 +48,10 @@ std::string ask_for_name(const std::string& FileName, dialogue& ui) {
     }
     ui.say_line(", or", LineBreak, "enter name of ", InputExtension, " file:");
     const std::string answer = ui.con.answer_line();
-    if (answer == " ") abort_run();
+    if (answer == " ") {
+        ui.trace("Aborted during assignfile4 READING. ");
+        abort_run();
+    }
     return answer.empty() ? FileName : answer;
 }
 

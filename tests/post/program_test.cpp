@@ -130,6 +130,8 @@ TEST_F(Postgen, TracesEchoTheProgramAndChangeNothingInIt) {
     EXPECT_THAT(result.out, HasSubstr("     INC Rec Type 201...\n"));
     EXPECT_EQ(box.read("part.NCC"), program);
 
+    expect_failure(run({}, "ny  \n"), "\nAborted during assignfile4 READING. \n");
+
     describe("EACH N<5>\n");
     expect_failure(run({"part"}, "ny"), ">N< 5\n");
 }
