@@ -48,6 +48,9 @@ TEST(ToolChange, References) {
     EXPECT_EQ(second_change({turning, insert, feed(1)}), turning_blocks);
     EXPECT_EQ(second_change({insert, turning}), turning_blocks);
     EXPECT_EQ(second_change({tool(7), feed(1)}), "G94 G97 S0 M5 M9|N6 X7. Z0 R0 T1|");
+    expect_failure(
+        post(codes, {tool(6), rapid(0, 0), tool(7, {.coolant = coolant_kind{9}}), rapid(1, 1)}),
+        "Unknown coolant number: 9.");
 }
 
 TEST(Lathe, DiametersAndTheSecondTurret) {
