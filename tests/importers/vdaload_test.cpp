@@ -98,6 +98,15 @@ TEST(Vdaload, DiscardsABadStatementAndNothingElse) {
         return text;
     };
     const std::string next = "\nP = POINT / 1, 2, 3\n";
+
+    // One patch of order 25 raises the others to it: a grid of 65521 by 2049 poles, beyond what a
+    // design file can address, from a statement of a few megabytes.
+    std::string raised = "/ 2730, 86";
+    for (const int breaks : {2731, 87}) {
+        for (int k = 0; k < breaks; ++k) raised += format_text(",\n%d", k);
+    }
+    raised += ",\n25, 25" + repeat(",\n0", 3 * 25 * 25) + repeat(",\n1, 1, 0, 0, 0", 2730 * 86 - 1);
+
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"PSET", "1, 1, 2, 3"},
         {"PSET", "/ 0"},
@@ -111,6 +120,7 @@ TEST(Vdaload, DiscardsABadStatementAndNothingElse) {
         {"CURVE", "/ 1, 1, 0, 2, 0,1, 0,1, 0,1"},
         {"CURVE", "/ 1, 0, 1, 26" + repeat("\n1, 1, 1", 26)},
         {"SURF", "/ 1, 1, 0, 1, 0, 1, 2, 2, 1, 2, 3"},
+        {"SURF", raised},
     };
     const std::string expected = vdaload(next).bytes;
     for (const auto& [kind, parameters] : cases) {

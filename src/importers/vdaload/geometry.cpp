@@ -56,22 +56,37 @@ struct patch_orders {
     std::size_t v;
 };
 
-// The poles of every patch, raised to the orders of the whole surface.
-std::vector<vec3> patch_poles(std::span<const patch_orders> patches, const vec3* coefficients,
-                              patch_orders raised, power_to_bezier& bezier) {
-    std::vector<vec3> poles(patches.size() * raised.u * raised.v);
-    std::span<vec3> rest = poles;
-    for (const patch_orders& given : patches) {
-        for (std::size_t row = 0; row < given.v; ++row, coefficients += given.u) {
-            std::copy_n(coefficients, given.u, &rest[row * raised.u]);
-            bezier.convert(rest.subspan(row * raised.u), raised.u, 1);
+// A design file finds its items by 32-bit offsets, so no item reaches further than those do; a pole
+// takes 32 bytes there with its weight. Raising small patches to the orders of the largest can make
+// a grid many hundred times the size of the statement, so this is checked before it is made.
+constexpr std::size_t most_surface_poles =
+    (std::size_t{1} << 32U) / (sizeof(vec3) + sizeof(double));
+
+// The grid of the surface, u fastest, with every patch raised to the orders of the whole. Where
+// patches meet, the later one holds.
+std::vector<vec3> pole_grid(const bezier_spans& u, const bezier_spans& v,
+                            std::span<const patch_orders> patches, const vec3* coefficients,
+                            power_to_bezier& bezier) {
+    std::vector<vec3> grid(u.pole_count() * v.pole_count());
+    std::vector<vec3> poles(u.order * v.order);
+    const patch_orders* given = patches.data();
+    for (std::size_t j = 0; j < v.count(); ++j) {
+        for (std::size_t i = 0; i < u.count(); ++i, ++given) {
+            std::ranges::fill(poles, vec3{});
+            for (std::size_t row = 0; row < given->v; ++row, coefficients += given->u) {
+                std::copy_n(coefficients, given->u, &poles[row * u.order]);
+                bezier.convert(std::span(poles).subspan(row * u.order), u.order, 1);
+            }
+            for (std::size_t column = 0; column < u.order; ++column) {
+                bezier.convert(std::span(poles).subspan(column), v.order, u.order);
+            }
+            for (std::size_t row = 0; row < v.order; ++row) {
+                const std::size_t to = (v.first_pole(j) + row) * u.pole_count() + u.first_pole(i);
+                std::copy_n(&poles[row * u.order], u.order, &grid[to]);
+            }
         }
-        for (std::size_t column = 0; column < raised.u; ++column) {
-            bezier.convert(rest.subspan(column), raised.v, raised.u);
-        }
-        rest = rest.subspan(raised.u * raised.v);
     }
-    return poles;
+    return grid;
 }
 
 }  // namespace
@@ -152,8 +167,8 @@ std::optional<nsurf_body> vda_surf(vda_scanner& params, power_to_bezier& bezier)
         patches.push_back({*ms, *mt});
     }
     if (!is_convertible(*u) || !is_convertible(*v)) return std::nullopt;
-    return join_patches(*u, *v,
-                        patch_poles(patches, coefficients.data(), {u->order, v->order}, bezier));
+    if (u->pole_count() * v->pole_count() > most_surface_poles) return std::nullopt;
+    return bezier_surface(*u, *v, pole_grid(*u, *v, patches, coefficients.data(), bezier));
 }
 
 }  // namespace quintor
