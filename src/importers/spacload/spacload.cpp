@@ -1,5 +1,7 @@
 // spacload converts a SPAC file to a design file.
 
+#include <algorithm>
+
 #include "importers/common/bezier.h"
 #include "importers/common/frame.h"
 #include "importers/common/lines.h"
@@ -44,6 +46,14 @@ std::optional<std::size_t> spac_statement_kind(std::string_view head) {
         if (head.starts_with(statement_kinds[i].keyword)) return i;
     }
     return std::nullopt;
+}
+
+// Whether the text, which is no statement, could be one whose keyword the input cut short.
+bool begins_keyword(std::string_view text) {
+    return std::ranges::any_of(statement_kinds,
+                               [text = trim_right(text)](const statement_kind& kind) {
+                                   return kind.keyword.starts_with(text);
+                               });
 }
 
 // What follows the word `key` in the parameters; empty when it is not there.
@@ -122,7 +132,7 @@ public:
             const std::string_view head = without_label(*line);
             const auto index = spac_statement_kind(head);
             if (!index) {
-                if (is_head && !lines_.has_line_end()) is_cut_ = true;  // before its keyword's end
+                if (is_head && !lines_.has_line_end() && begins_keyword(head)) is_cut_ = true;
                 continue;
             }
             const statement_kind& kind = statement_kinds[*index];

@@ -1,5 +1,7 @@
 // vdaload converts a VDA-FS file to a design file.
 
+#include <algorithm>
+
 #include "importers/common/frame.h"
 #include "importers/common/report.h"
 #include "importers/vdaload/geometry.h"
@@ -43,6 +45,14 @@ std::optional<std::size_t> vda_statement_kind(const vda_statement& statement) {
     return std::nullopt;
 }
 
+// Whether the text, which is no statement, could be one whose keyword the input cut short.
+bool begins_keyword(std::string_view text) {
+    return std::ranges::any_of(statement_kinds,
+                               [text = trim_right(text)](const statement_kind& kind) {
+                                   return kind.keyword.starts_with(text);
+                               });
+}
+
 class vda_reader {
 public:
     explicit vda_reader(import_run& run) : run_(run), scanner_(run.input) {
@@ -54,7 +64,8 @@ public:
             const vda_statement statement = split_statement(*line);
             const auto index = vda_statement_kind(statement);
             if (!index) {
-                is_cut_ = !statement.name.empty() && !scanner_.has_line_end();  // in its keyword
+                is_cut_ = !statement.name.empty() && !scanner_.has_line_end() &&
+                          begins_keyword(statement.text);
                 continue;
             }
             const statement_kind& kind = statement_kinds[*index];
