@@ -73,7 +73,9 @@ TEST(Vdaload, ReadsLinesLayersAndKinds) {
         "PART = HEADER / 3\n  first\n\n$$ comment\nP = POINT in the header\n"
         "BODY = BEGINSET\nBEGINSET\n" +
         format_text("%-72s00000010\n", "B = PSET / 2, 1, 2, 3,") +
-        "$4, 5, 6\nX = OTHER / 1\nF = FACE / A,\nPOINT1\nC = PSET / 3, 0,0,0, 1,0,0, 1,1,0\n"
+        "$4, 5, 6\nX = OTHER / 1\nF = FACE / A,\nPOINT1\nC = PSET / 3, 0,0,0,\n" +
+        format_text("%-72s00000020\n", "$1,0,0,") +
+        "1,1,0\n"
         "PART = END\nD = POINT / 0, 0, 0\n");
     EXPECT_THAT(run.types(),
                 ElementsAre(DB_POINT, DB_LAYER, DB_LAYER, DB_LAYER, DB_LINE, DB_PLINE));
@@ -83,6 +85,8 @@ TEST(Vdaload, ReadsLinesLayersAndKinds) {
     EXPECT_EQ(layers.at(2).name.str(), "VDA Layer 2");
     EXPECT_EQ(run.items.back().header.layer, 2);
     EXPECT_EQ(run.only<db_line>().end, (vec3{4, 5, 6}));
+    EXPECT_THAT(run.only<db_pline>().points,
+                ElementsAre(vec3{0, 0, 0}, vec3{1, 0, 0}, vec3{1, 1, 0}));
     EXPECT_THAT(run.out, StartsWith("first\nP = POINT in the header\nface \n\n\n\n ****"));
     EXPECT_THAT(run.out, EndsWith(" VDA Type    Translated     Discarded \n"
                                   " --------------------------------------\n"

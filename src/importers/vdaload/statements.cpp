@@ -26,8 +26,10 @@ std::optional<std::string_view> vda_scanner::vda_read_line() {
             ++comments_;
             continue;
         }
-        if (line->starts_with('$')) line->remove_prefix(1);
-        const std::string_view text = trim_left(line->substr(0, statement_columns));
+        // The columns count from the line's start, also where a '$' stands in the first.
+        std::string_view text = line->substr(0, statement_columns);
+        if (text.starts_with('$')) text.remove_prefix(1);
+        text = trim_left(text);
         if (text.empty()) continue;
         announces_more_ = is_one_of(trim_right(text).back(), ",/");
         return text;
