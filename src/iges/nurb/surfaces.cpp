@@ -27,12 +27,12 @@ nsurf_body between_rows(std::vector<double> uknots, const ncurve_body& row0,
                       std::move(weights));
 }
 
-// A swept surface has the limits and the flags of its curve.
+// A swept surface has the limits and the flags of its curve, and those of the display.
 void inherit_from_curve(db_nsurf& head, const db_ncurve& curve, display_counts display) {
-    init_nsurf_header(head, display);
     head.startu = curve.startu;
     head.endu = curve.endu;
     head.flag1 = curve.flag1;
+    init_nsurf_header(head, display);
 }
 
 std::optional<ncurve_body> as_rail(const ncurve_body& curve, std::size_t order) {

@@ -18,8 +18,10 @@ constexpr vec3 y = vec_cross(z, x);
 TEST(SweptSurface, ATurnedCircleIsAnExactTorus) {
     const vec3 center{10, 20, 30};
     const ncurve_body tube = arc_to_nurb({center + 5 * x, y, x, two_pi, 2}).value();
-    const auto torus = revolution_nurb_surface(tube, {center, z}, 1, 1 + to_radians(400), {});
+    const auto torus = revolution_nurb_surface(tube, {center, z}, 1, 1 + to_radians(400), {0, 6});
     EXPECT_EQ(torus.value().head.nptsv, 9);
+    EXPECT_EQ(std::tuple(torus->head.flag1, torus->head.mu, torus->head.mv),
+              std::tuple(DB_RATIONAL | DB_UKNOTS, 3, 6));
     EXPECT_EQ(torus->head.endv, 1 + two_pi);
     for (const double u : shares) {
         for (const double v : shares) {
@@ -36,8 +38,10 @@ TEST(SweptSurface, ATurnedCircleIsAnExactTorus) {
 TEST(SweptSurface, ACylinderKeepsTheParametersOfItsCurve) {
     ncurve_body arc = arc_to_nurb({{}, z, x, 4, 2}, range_end::length).value();
     arc.head.startu = 1;
-    const nsurf_body cylinder = tabcyl_nurb_surface(arc, {1, 2, 3}, {}).value();
+    const nsurf_body cylinder = tabcyl_nurb_surface(arc, {1, 2, 3}, {7, 1}).value();
     EXPECT_EQ(cylinder.head.startu, 1);
+    EXPECT_EQ(std::tuple(cylinder.head.flag1, cylinder.head.mu, cylinder.head.mv),
+              std::tuple(DB_RATIONAL | DB_VKNOTS, 7, 3));
     EXPECT_THAT(point_at(cylinder, 3, 0.25), near(point_at(arc, 3) + vec3{0.25, 0.5, 0.75}));
     EXPECT_FALSE(tabcyl_nurb_surface(arc, {}, {}));
 }
