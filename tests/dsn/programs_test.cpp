@@ -97,6 +97,11 @@ TEST(Dbdump, ListsEveryKindOfItem) {
         box.run({"dbdump", "-p", "part"}).out,
         EndsWith("part'\nPline n = 2\nLmesh n = 2 rows = 2 cols = 1 \nLmesh row = 0\n col = 0 "
                  "Lmesh row = 1\n col = 0 Knot values v = \nWeights = \nWeights = \n"));
+
+    // The old layout holds parameter margins where version 301 holds the display fields.
+    box.write("old.dsn", design_file({make_item(sample_surface())}, DB_VERSION_MIN));
+    EXPECT_THAT(box.run({"dbdump", "old"}).out,
+                HasSubstr("       endv =    1.00000\nSpline bnd = 0\nSurface link = 94\n"));
 }
 
 TEST(Dbdump, ListsNothingThatWasNotRead) {
