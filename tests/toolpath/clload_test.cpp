@@ -181,6 +181,8 @@ TEST_F(clload, threads) {
          whole},
         {"THREAD/AUTO,1,2,3,TO,4,5,6", moves, "Type of thread not specified\n"},
         {"THREAD/1,2,3,TO,4,5,6,TYPE", moves, "G33 threading is not supported\n"},
+        {"THREAD/1,2,3,TO,4,5,6", moves,
+         "G33 threading is not supported\nType of thread not specified\n"},
     });
 }
 

@@ -56,14 +56,12 @@ apt_cycle parse_cycle(apt_statement& statement) {
 }
 
 std::optional<inc_thread> parse_thread(apt_statement& statement, console& con) {
-    if (!statement.has("AUTO")) {
-        con.print("G33 threading is not supported\n");
-        return std::nullopt;
-    }
-    if (!statement.has("TYPE")) {
-        con.print("Type of thread not specified\n");
-        return std::nullopt;
-    }
+    // Each missing word has its message.
+    const bool automatic = statement.has("AUTO");
+    if (!automatic) con.print("G33 threading is not supported\n");
+    const bool typed = statement.has("TYPE");
+    if (!typed) con.print("Type of thread not specified\n");
+    if (!automatic || !typed) return std::nullopt;
     const float depth = value_of(statement, "TYPE", 2);
     const float threads_per_unit = value_of(statement, "TPI");
     return inc_thread{.thread_depth = depth,

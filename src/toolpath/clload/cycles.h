@@ -16,7 +16,7 @@ struct apt_cycle {
 
 apt_cycle parse_cycle(apt_statement& statement);
 
-// Nothing, after a message, for a thread that a toolpath cannot describe.
+// Nothing, after a message for each missing word, for a thread that a toolpath cannot describe.
 std::optional<inc_thread> parse_thread(apt_statement& statement, console& con);
 
 }  // namespace quintor
