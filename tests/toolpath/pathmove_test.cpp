@@ -98,22 +98,27 @@ TEST_F(Pathmove, ATransformationAndItsInverseChangeNothing) {
 }
 
 TEST_F(Pathmove, HolesKeepTheirDepthAndScaleWithThePart) {
-    const auto drilling = [](float retract, float top, float bottom) {
+    // A cycle that retracts to a level and rapids to a distance above each hole, and one hole.
+    const auto drilling = [](float retract, float clearance, float top, float bottom) {
         return records{{INC_DRILL_CYCLE,
-                        inc_drill_cycle{.between_holes = retract, .plunge_clearance = retract}},
+                        inc_drill_cycle{.between_holes = retract, .plunge_clearance = clearance}},
                        {INC_HOLE, inc_hole{{0, 0, top}, bottom}},
                        {INC_HOLE5, inc_hole5{{0, 0, top}, bottom, {0, 0, 1}}}};
     };
-    EXPECT_EQ(moved(drilling(2, 1, -1), "1,,,5"), drilling(7, 6, 4));
-    EXPECT_EQ(moved(drilling(2, 1, -1), "3,1,3,,,"), drilling(6, 3, -3));
+    const records job = drilling(2, 0.5, 1, -1);
+    EXPECT_EQ(moved(job, "1,,,5"), drilling(7, 0.5, 6, 4));
+    EXPECT_EQ(moved(job, "3,1,3,,,"), drilling(6, 1.5, 3, -3));
+    EXPECT_EQ(moved(job, "3,2,1,1,3,,,,"), drilling(6, 1.5, 3, -3));
+    records stacked = job;
+    for (const inc_record& record : drilling(3, 0.5, 2, 0)) stacked.push_back(record);
+    EXPECT_EQ(moved(job, "5,1,2,2,,"), stacked);  // Y in view 2 is the world's Z
 
-    const inc_hole5 tilted = moved(drilling(2, 1, -1), "2,90,5,,,,").at(2).as<inc_hole5>();
-    EXPECT_THAT(tilted.axis, near({0, -1, 0}));
-    EXPECT_NEAR(tilted.position.z - tilted.bottom_z, 2, 1e-6);
-
-    // Only a translation and a uniform scale move the levels of the cycle.
-    const records stretched = moved(drilling(2, 1, -1), "3,2,1,1,3,,,,");
-    EXPECT_EQ(stretched, drilling(2, 3, -3));
+    // A tilted hole keeps its depth; the levels of its cycle cannot tilt with it.
+    const records tilted = moved(job, "2,90,5,,,,");
+    EXPECT_EQ(tilted.at(0), job.at(0));
+    const inc_hole5 hole = tilted.at(2).as<inc_hole5>();
+    EXPECT_THAT(hole.axis, near({0, -1, 0}));
+    EXPECT_NEAR(hole.position.z - hole.bottom_z, 2, 1e-6);
 }
 
 TEST_F(Pathmove, ReflectionsTurnArcsAndCompensationAround) {

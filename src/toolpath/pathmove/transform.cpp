@@ -173,13 +173,19 @@ private:
         write({code, record});
     }
 
+    // Whether a height becomes a height: then no point's new Z depends on where it lies in X and Y.
+    bool keeps_levels() const {
+        const mat3& r = how_.geometry_matrix.r;
+        return std::abs(r[0].z) < negligible && std::abs(r[1].z) < negligible;
+    }
+
+    // The level between holes is a height, which follows the holes as far as heights stay heights.
+    // The plunge clearance is a distance above the top of each hole, which only a scale stretches.
     void drill_cycle(inc_drill_cycle cycle) {
-        if (!is(transform_kind::translate) && !is(transform_kind::uniform_scale)) {
-            return copy_inc_record(output_, {INC_DRILL_CYCLE, cycle});
-        }
-        for (float* level : {&cycle.between_holes, &cycle.plunge_clearance}) {
-            *level = transform_point_f({0, 0, *level}).z;
-        }
+        if (is(transform_kind::wrap)) return copy_inc_record(output_, {INC_DRILL_CYCLE, cycle});
+        if (keeps_levels()) cycle.between_holes = transform_point_f({0, 0, cycle.between_holes}).z;
+        cycle.plunge_clearance =
+            static_cast<float>(cycle.plunge_clearance * vec_length(turned(z_axis)));
         write({INC_DRILL_CYCLE, cycle});
     }
 
