@@ -211,7 +211,7 @@ private:
 
     void retrct() {
         const vec3f lift = vec3f_scale(clear_vector_, clear_distance_);
-        position_.point = vec3f_add(position_.point, lift);
+        position_.point = vec3f_add(position_.point, transformed(lift, apply_as::direction));
         clear_vector_ = vec3f_normalize(lift).value_or(lift);
         write_rapid(position_);
     }
@@ -232,8 +232,8 @@ private:
         flush_tool_change();
         statement_.join_continuation();
         if (const auto parsed = parse_thread(statement_, con_)) write({INC_THREAD, *parsed});
-        write({INC_LINEAR, statement_.apt_vector(1)});
-        last_target_ = statement_.apt_vector(4);
+        write({INC_LINEAR, transformed(statement_.apt_vector(1), apply_as::point)});
+        last_target_ = transformed(statement_.apt_vector(4), apply_as::point);
         write({INC_LINEAR, *last_target_});
         write({INC_END_OF_ROW, std::monostate{}});
         write({INC_CYCLE_OFF, std::monostate{}});
@@ -297,8 +297,9 @@ private:
     void write_arrival() {
         last_target_ = position_.point;
         if (cycle_open_) {
-            if (!multax_) return write({INC_HOLE, inc_hole{position_.point, fedto_level_}});
-            return write({INC_HOLE5, inc_hole5{position_.point, fedto_level_, position_.axis}});
+            const float bottom = hole_bottom();
+            if (!multax_) return write({INC_HOLE, inc_hole{position_.point, bottom}});
+            return write({INC_HOLE5, inc_hole5{position_.point, bottom, position_.axis}});
         }
         if (std::exchange(rapid_pending_, false)) {
             comp_state_.reset();
@@ -311,6 +312,13 @@ private:
         }
         if (multax_ && !comp_state_) return write({INC_LINE5, position_});
         write({comp_state_.value_or(INC_LINEAR), position_.point});
+    }
+
+    // As far below the hole's top as the text has it, in whatever frame the top has gone to.
+    float hole_bottom() const {
+        if (!mcs_) return fedto_level_;
+        const double depth = double{programmed_position().point.z} - fedto_level_;
+        return static_cast<float>(position_.point.z - depth);
     }
 
     void write_rapid(const inc_point5& to) {
