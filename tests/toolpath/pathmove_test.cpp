@@ -133,6 +133,16 @@ TEST_F(Pathmove, ReflectionsTurnArcsAndCompensationAround) {
     EXPECT_EQ(moved(path, "3,2,-1,1,1,,,,").at(0).code, INC_COMP_RIGHT);
 }
 
+TEST_F(Pathmove, ScaledToolAxesStayUnitVectors) {
+    const records path = {{INC_LINE5, inc_point5{{0, 0, 1}, {0, 0.6F, 0.8F}}}};
+    const double stretched = std::hypot(0.6, 2.4);
+    const std::pair<const char*, vec3> cases[] = {
+        {"3,2,1,1,3,,,,", {0, 0.6 / stretched, 2.4 / stretched}}, {"3,1,-2,,,", {0, -0.6, -0.8}}};
+    for (const auto& [answers, axis] : cases) {
+        EXPECT_THAT(moved(path, answers).at(0).as<inc_point5>().axis, near(axis, 1e-6)) << answers;
+    }
+}
+
 TEST_F(Pathmove, AStretchedArcBecomesChordsWithinTheTolerance) {
     const double step = 2 * std::acos(0.999);
     const struct {
