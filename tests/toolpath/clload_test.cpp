@@ -210,20 +210,21 @@ TEST_F(clload, the_coordinate_system_is_applied_once_and_only_on_request) {
 TEST_F(clload, holes_retracts_and_threads_go_where_the_coordinate_system_takes_them) {
     // A quarter turn about Z, then 10 along X and 5 up.
     const affine_matrix mcs{{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}, {10, 0, 5}};
-    check({{"MCS/0,1,0, $\n-1,0,0, $\n0,0,1, $\n10,0,5\n"
-            "CYCLE/DRILL,FEDTO,-1\nGOTO/1,2,0\nCYCLE/OFF\nCLEARP/2,1,0,0\nRETRCT\n"
-            "THREAD/AUTO,1,2,3,TO,4,5,6,TYPE,0,.5,60",
-            {{INC_CVIEW, mcs},
-             {INC_DRILL_CYCLE, inc_drill_cycle{}},
-             {INC_HOLE, inc_hole{{8, 1, 5}, 4}},
-             bare(INC_CYCLE_OFF),
-             rapid(8, 3, 5),
-             {INC_THREAD, inc_thread{.thread_depth = 0.5, .angle = 30}},
-             line(8, 1, 8),
-             line(5, 4, 11),
-             bare(INC_END_OF_ROW),
-             bare(INC_CYCLE_OFF)}}},
-          "-c");
+    check(
+        {{"MCS/0,1,0, $\n-1,0,0, $\n0,0,1, $\n10,0,5\n"
+          "CYCLE/DRILL,FEDTO,-1,RAPTO,.5,RTRCTO,2\nGOTO/1,2,0\nCYCLE/OFF\nCLEARP/2,1,0,0\nRETRCT\n"
+          "THREAD/AUTO,1,2,3,TO,4,5,6,TYPE,0,.5,60",
+          {{INC_CVIEW, mcs},
+           {INC_DRILL_CYCLE, inc_drill_cycle{.between_holes = 7, .plunge_clearance = 0.5}},
+           {INC_HOLE, inc_hole{{8, 1, 5}, 4}},
+           bare(INC_CYCLE_OFF),
+           rapid(8, 3, 5),
+           {INC_THREAD, inc_thread{.thread_depth = 0.5, .angle = 30}},
+           line(8, 1, 8),
+           line(5, 4, 11),
+           bare(INC_END_OF_ROW),
+           bare(INC_CYCLE_OFF)}}},
+        "-c");
 }
 
 TEST_F(clload, refuses_numbers_that_do_not_fit) {
