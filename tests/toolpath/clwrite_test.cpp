@@ -154,6 +154,26 @@ TEST_F(clwrite, views_are_written_once_and_applied_on_request) {
                 EndsWith("GOTO/8.00000,1.00000,3.00000,-0.80000,0.60000,0.50000\n"));
 }
 
+TEST_F(clwrite, holes_levels_and_threads_follow_the_view_into_the_world) {
+    // A quarter turn about Z, then 10 along X and 5 up.
+    const inc_record view{INC_CVIEW,
+                          affine_matrix{{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}, {10, 0, 5}}};
+    const std::string apt =
+        body({view,
+              {INC_DRILL_CYCLE, inc_drill_cycle{.between_holes = 2, .plunge_clearance = 0.5}},
+              {INC_HOLE, inc_hole{{1, 2, 0}, -1}},
+              bare(INC_CYCLE_OFF),
+              {INC_THREAD, inc_thread{}},
+              move(INC_LINEAR, 1, 2, 3),
+              move(INC_LINEAR, 4, 5, 6),
+              bare(INC_END_OF_ROW)},
+             "-w");
+    EXPECT_THAT(apt, HasSubstr("CYCLE/DRILL,FEDTO,4.00000,IPM,0.00,RAPTO,0.50000,RTRCTO,7.00000\n"
+                               "GOTO/8.00000,1.00000,5.00000\nCYCLE/OFF\n"));
+    EXPECT_THAT(apt,
+                HasSubstr("THREAD/ AUTO,8.00000,1.00000,8.00000,TO,5.00000,4.00000,11.00000,"));
+}
+
 TEST_F(clwrite, damaged_input_and_failed_output_fail_the_run) {
     const std::string whole = toolpath_file({move(INC_RAPID, 1), move(INC_RAPID, 2)});
     EXPECT_THAT(convert(whole.substr(0, whole.size() - 1)),

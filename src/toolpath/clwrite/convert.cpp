@@ -15,6 +15,7 @@ constexpr int rate_decimals = 2;
 constexpr int dwell_decimals = 2;
 constexpr int matrix_decimals = 8;
 constexpr float right_angle = 90;
+constexpr float level_tolerance = 1e-6F;  // of the Z that a horizontal direction may take on
 constexpr std::string_view continued = "$\n        ";
 
 enum class motion { feed, rapid, plunge, none };
@@ -132,13 +133,29 @@ private:
     }
 
     void write_hole(const inc_hole& hole) {
-        open_cycle(hole.bottom_z);
+        open_cycle(converted_bottom(hole.position, hole.bottom_z));
         write_goto(hole.position, motion::none);
     }
 
     void write_hole(const inc_hole5& hole) {
-        open_cycle(hole.bottom_z);
+        open_cycle(converted_bottom(hole.position, hole.bottom_z));
         write_goto(inc_point5{hole.position, hole.axis}, motion::none);
+    }
+
+    // As far below the hole's top as the toolpath has it, wherever the top goes.
+    float converted_bottom(const vec3f& top, float bottom_z) const {
+        if (!converts()) return bottom_z;
+        const double depth = double{top.z} - bottom_z;
+        return static_cast<float>(converted(top, apply_as::point).z - depth);
+    }
+
+    // A height, which stays one unless the conversion tilts the XY plane.
+    float converted_level(float level) const {
+        const auto stays_level = [&](const vec3f& direction) {
+            return std::abs(converted(direction, apply_as::direction).z) < level_tolerance;
+        };
+        if (!converts() || !stays_level({1, 0, 0}) || !stays_level({0, 1, 0})) return level;
+        return converted({0, 0, level}, apply_as::point).z;
     }
 
     // The level belongs to the CYCLE statement, so each new one needs another.
@@ -159,7 +176,8 @@ private:
                  decimals{cycle.plunge_rate, rate_decimals});
         if (cycle.dwell > 0) apt_.add(",DWELL,", decimals{cycle.dwell, dwell_decimals});
         if (cycle.cycle == drill_cycle_kind::peck) apt_.add(",INCR,", cycle.peck_increment);
-        apt_.line(",RAPTO,", cycle.plunge_clearance, ",RTRCTO,", cycle.between_holes);
+        apt_.line(",RAPTO,", cycle.plunge_clearance, ",RTRCTO,",
+                  converted_level(cycle.between_holes));
     }
 
     // The first move of a thread cycle only gives the start.
@@ -167,7 +185,8 @@ private:
         const auto from = std::exchange(thread_point_, to);
         if (!from) return;
         const inc_thread& thread = *thread_;
-        apt_.add("THREAD/ AUTO,", *from, ",TO,", to, ",", continued);
+        apt_.add("THREAD/ AUTO,", converted(*from, apply_as::point), ",TO,",
+                 converted(to, apply_as::point), ",", continued);
         apt_.add("TPI,", quotient(1, thread.pitch), ",AT,",
                  quotient(thread.first_pass_depth, thread.thread_depth), ",STEP,",
                  thread.min_cut_depth, ",TYPE,0,", thread.thread_depth, ",",
@@ -215,8 +234,9 @@ private:
 
     std::string_view rate_word() const { return tools_.current().metric() ? "MMPM," : "IPM,"; }
 
+    bool converts() const { return options_.world && mcs_; }
     vec3f converted(const vec3f& v, apply_as as) const {
-        return options_.world && mcs_ ? affine_unapply_f(v, *mcs_, as) : v;
+        return converts() ? affine_unapply_f(v, *mcs_, as) : v;
     }
 
     apt_writer& apt_;
