@@ -218,7 +218,7 @@ public:
                       .units_flags = static_cast<std::uint16_t>(2 * pick(0, 1))}));
             if (pick(0, 1) == 0) add_thread();
             add({INC_RAPID, point()});
-            add({INC_FEED_RATE, 2.25F * number});
+            add({INC_FEED_RATE, 2.25F * static_cast<float>(number)});
             add({INC_LINEAR, point()});
             for (int i = 0; i < 20; ++i) add_move();
             add_cycle();
@@ -253,7 +253,7 @@ private:
         const auto kind = static_cast<drill_cycle_kind>(pick(0, 6));
         add({INC_DRILL_CYCLE,
              inc_drill_cycle{.cycle = kind,
-                             .dwell = 0.25F * pick(0, 3),
+                             .dwell = 0.25F * static_cast<float>(pick(0, 3)),
                              .plunge_rate = 4.5,
                              .peck_increment = kind == drill_cycle_kind::peck ? length() : 0,
                              .between_holes = length(),
