@@ -181,6 +181,23 @@ TEST(Groups, IgnoreTheirMatrixAndOutliveBadMembers) {
     EXPECT_THAT(run.err, HasSubstr(" GROUP :     4 of     4 \r " + std::string(43, ' ') + "\r "));
 }
 
+// Lines apart from one another are not joined: the cylinder takes each member on its own.
+TEST(Groups, HandBackEveryItemOfTheirMembers) {
+    constexpr int count = 3002;
+    iges_model model;
+    std::vector<int> lines;
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        lines.push_back(model.add(110, params(i, 0, 0, i + 0.5, 0, 0), {.status = subordinate}));
+    }
+    const int path = model.add(102, params(count, lines), {.status = subordinate});
+    model.add(122, params(path, 0, 0, 1));
+
+    const loaded run = load_iges(model);
+    EXPECT_EQ(run.dsn.all<nsurf_body>().size(), count);
+    EXPECT_THAT(run.counted(122), Pair(1, 0));
+}
+
 TEST(Subfigures, AnInstanceIsScaledTurnedMovedAndThenTransformedByItsParent) {
     iges_model model;
     model.global = global_parameters(10);
