@@ -83,7 +83,11 @@ bool process_de(translation& t, int de, const de_matrix& parent, const entity_at
         return false;
     }
     entity e{t.directory.read_de(de), parent, attr, obj_flags};
-    if (has(PD_INDEPENDENT) && e.de.is_subordinate()) return false;
+
+    // A subfigure's definition stands on its own, but only its instances translate it, and they
+    // often come later in the file. The second pass counts those that no instance used.
+    const bool waits = e.de.is_subordinate() || e.de.type == IGES_SUBFIGURE_DEFINITION;
+    if (has(PD_INDEPENDENT) && waits) return false;
     if (t.settings.print_de_numbers) t.con.print("%d Processing DE : %d\n", t.nest.de_depth(), de);
 
     store_handle& target = *list.store;

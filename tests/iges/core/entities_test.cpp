@@ -216,6 +216,19 @@ TEST(Subfigures, AnInstanceIsScaledTurnedMovedAndThenTransformedByItsParent) {
     EXPECT_THAT(run.counted(116), Pair(1, 0));
 }
 
+TEST(Subfigures, ADefinitionIsTranslatedWhereverItsInstanceStands) {
+    iges_model model;
+    const int point = model.add(116, "1,2,3", {.status = subordinate});
+    const int used = model.add(308, params(0, "4HUSED", 1, point));
+    model.add(308, params(0, "6HUNUSED", 1, point));
+    model.add(408, params(used, 0, 0, 1, 1));
+
+    const loaded run = load_iges(model);
+    EXPECT_THAT(points_of(run), ElementsAre(vec3{1, 2, 4}));
+    EXPECT_THAT(run.counted(308), Pair(1, 1));
+    EXPECT_THAT(run.out, HasSubstr("\nPass 2\nNumber of unprocessed de : 1\n"));
+}
+
 TEST(Nesting, CirclesAreDiscardedAndTheirOtherMembersKeptOnce) {
     iges_model model;
     const int point = model.add(116, "1,0,0", {.status = subordinate});
