@@ -240,8 +240,8 @@ TEST(Nesting, CirclesAreDiscardedAndTheirOtherMembersKeptOnce) {
     model.add(408, params(definition, 0, 0, 0, 1));
 
     // Twenty groups, each of which holds all twenty.
-    std::vector<int> groups;
-    for (int i = 0; i < 20; ++i) groups.push_back(model.next_de(i));
+    std::vector<int> groups(20);
+    for (int i = 0; i < 20; ++i) groups[i] = model.next_de(i);
     model.add(402, params(21, groups, point), {.form = 7});
     for (int i = 1; i < 20; ++i) model.add(402, params(20, groups), {.form = 7});
 
