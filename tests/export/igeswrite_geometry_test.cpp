@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "iges/evaluate/hermite.h"
 #include "iges_file.h"
 #include "support/matchers.h"
 
@@ -163,6 +164,34 @@ TEST(IgeswriteGeometry, EachPatchEdgeTakesItsOwnSpanLength) {
     const iges_entity e = exported({make_item(make_surface(2, 2, {a, b, c, d}))}).entities.at(0);
     EXPECT_THAT(point_on_patch(e, 8, 0.3, 1), near(hermite(c.p, d.p, 4 * c.u, 4 * d.u, 0.3)));
     EXPECT_THAT(point_on_patch(e, 8, 1, 0.3), near(hermite(b.p, d.p, 3 * b.v, 3 * d.v, 0.3)));
+}
+
+// The tangents in v and the twists of a ruled Surface are left over from some other shape.
+TEST(IgeswriteGeometry, ARuledSurfaceIsStraightBetweenItsRows) {
+    std::vector<db_surf_node> nodes;
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            const double x = i + 0.2 * j;
+            nodes.push_back({{x, j * 1.5, std::sin(x + j)},
+                             {1, 0, std::cos(x + j)},
+                             {0.3, 1, 2.0 * i - j},
+                             {1, -2, 3},
+                             1 + 0.5 * i + j,
+                             7.0 - i});
+        }
+    }
+    surface_body sent = make_surface(3, 3, nodes);
+    sent.head.form = surface_form(1, 0, 0, 0);
+    const iges_entity e = exported({make_item(sent)}).entities.at(0);
+    for (std::size_t i = 0; i < 2; ++i) {
+        for (std::size_t j = 0; j < 2; ++j) {
+            for (const auto& [s, t] : {std::pair{0.0, 0.0}, {0.3, 0.8}, {1.0, 0.5}, {0.6, 1.0}}) {
+                const iges::vec2 uv{static_cast<double>(i) + s, static_cast<double>(j) + t};
+                EXPECT_THAT(point_on_patch(e, 10 + 48 * (3 * i + j), s, t),
+                            near(iges::hermite_patch_point(sent, uv).p));
+            }
+        }
+    }
 }
 
 TEST(IgeswriteGeometry, ParameterListsOfTheOtherKinds) {

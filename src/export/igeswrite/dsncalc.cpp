@@ -15,6 +15,24 @@ db_surf_node scaled_to_patch(const db_surf_node& node, double hu, double hv) {
     return {node.p, hu * node.u, hv * node.v, hu * hv * node.uv, 1, 1};
 }
 
+// The corners of a patch with their derivatives by its own parameters.
+struct patch_corners {
+    db_surf_node a, b, c, d;
+
+    // The edges v = 0 and v = 1 in coordinate k, as cubics in u.
+    std::array<cubic_coefs, 2> edges(std::size_t k) const {
+        return {hermite_to_power(a.p[k], b.p[k], a.u[k], b.u[k]),
+                hermite_to_power(c.p[k], d.p[k], c.u[k], d.u[k])};
+    }
+};
+
+// Each edge takes the span length of the node where it starts.
+patch_corners scaled_corners(const db_surf_node& a, const db_surf_node& c, const db_surf_node& b,
+                             const db_surf_node& d) {
+    return {scaled_to_patch(a, a.hu, a.hv), scaled_to_patch(b, a.hu, b.hv),
+            scaled_to_patch(c, c.hu, a.hv), scaled_to_patch(d, c.hu, b.hv)};
+}
+
 }  // namespace
 
 cubic_coefs spline_segment_coefs(const db_spline_node& first, const db_spline_node& second,
@@ -25,21 +43,30 @@ cubic_coefs spline_segment_coefs(const db_spline_node& first, const db_spline_no
 
 patch_coefs hermite_patch_to_power(const db_surf_node& a, const db_surf_node& c,
                                    const db_surf_node& b, const db_surf_node& d) {
-    const db_surf_node sa = scaled_to_patch(a, a.hu, a.hv);
-    const db_surf_node sb = scaled_to_patch(b, a.hu, b.hv);
-    const db_surf_node sc = scaled_to_patch(c, c.hu, a.hv);
-    const db_surf_node sd = scaled_to_patch(d, c.hu, b.hv);
-
+    const patch_corners s = scaled_corners(a, c, b, d);
     patch_coefs coefs{};
     for (std::size_t k = 0; k < 3; ++k) {
-        // The edges v = 0 and v = 1 and the slopes across them, as cubics in u.
-        const cubic_coefs edge0 = hermite_to_power(sa.p[k], sb.p[k], sa.u[k], sb.u[k]);
-        const cubic_coefs edge1 = hermite_to_power(sc.p[k], sd.p[k], sc.u[k], sd.u[k]);
-        const cubic_coefs slope0 = hermite_to_power(sa.v[k], sb.v[k], sa.uv[k], sb.uv[k]);
-        const cubic_coefs slope1 = hermite_to_power(sc.v[k], sd.v[k], sc.uv[k], sd.uv[k]);
+        // The edges and the slopes across them, as cubics in u.
+        const auto [edge0, edge1] = s.edges(k);
+        const cubic_coefs slope0 = hermite_to_power(s.a.v[k], s.b.v[k], s.a.uv[k], s.b.uv[k]);
+        const cubic_coefs slope1 = hermite_to_power(s.c.v[k], s.d.v[k], s.c.uv[k], s.d.uv[k]);
         for (std::size_t u = 0; u < 4; ++u) {
             const cubic_coefs in_v = hermite_to_power(edge0[u], edge1[u], slope0[u], slope1[u]);
             for (std::size_t v = 0; v < 4; ++v) coefs[16 * k + 4 * v + u] = in_v[v];
+        }
+    }
+    return coefs;
+}
+
+patch_coefs ruled_patch_to_power(const db_surf_node& a, const db_surf_node& c,
+                                 const db_surf_node& b, const db_surf_node& d) {
+    const patch_corners s = scaled_corners(a, c, b, d);
+    patch_coefs coefs{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto [edge0, edge1] = s.edges(k);
+        for (std::size_t u = 0; u < 4; ++u) {
+            coefs[16 * k + u] = edge0[u];
+            coefs[16 * k + 4 + u] = edge1[u] - edge0[u];
         }
     }
     return coefs;

@@ -22,4 +22,9 @@ cubic_coefs spline_segment_coefs(const db_spline_node& first, const db_spline_no
 patch_coefs hermite_patch_to_power(const db_surf_node& a, const db_surf_node& c,
                                    const db_surf_node& b, const db_surf_node& d);
 
+// The same patch of a Surface that is ruled in v: straight from its edge a-b to its edge c-d, so
+// that the tangents in v and the twists of the nodes do not count.
+patch_coefs ruled_patch_to_power(const db_surf_node& a, const db_surf_node& c,
+                                 const db_surf_node& b, const db_surf_node& d);
+
 }  // namespace quintor::iges_export

@@ -39,6 +39,7 @@ entity begin_entity(const entity_kind& kind, std::vector<int> integers = {}) {
 }
 
 int polynomial_flag(std::uint16_t flag1) { return (flag1 & DB_RATIONAL) == 0 ? 1 : 0; }
+
 bool has_span(int npts, int order) { return order >= 1 && npts >= order; }
 
 std::optional<entity> entity_of(const db_point& point) {
@@ -82,12 +83,13 @@ std::optional<entity> entity_of(const surface_body& surface) {
     const auto node = [&](std::size_t column, std::size_t row) -> const db_surf_node& {
         return surface.nodes[row * surface.head.ncols + column];
     };
+    const auto patch = surface.head.evalflags() ? ruled_patch_to_power : hermite_patch_to_power;
     // The format has a block for each node, also for those that begin no patch.
     for (int i = 0; i <= m; ++i) {
         for (int j = 0; j <= n; ++j) {
-            add(e, i == m || j == n ? patch_coefs{}
-                                    : hermite_patch_to_power(node(i, j), node(i, j + 1),
-                                                             node(i + 1, j), node(i + 1, j + 1)));
+            add(e, i == m || j == n
+                       ? patch_coefs{}
+                       : patch(node(i, j), node(i, j + 1), node(i + 1, j), node(i + 1, j + 1)));
         }
     }
     return e;
