@@ -198,6 +198,8 @@ TEST(IgeswriteGeometry, ParameterListsOfTheOtherKinds) {
     const std::vector<vec3> net = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9},
                                    {9, 8, 7}, {6, 5, 4}, {3, 2, 1}};
     const std::vector<vec3> three(net.begin(), net.begin() + 3);
+    ncurve_body polynomial = make_ncurve({0, 0, 1, 5, 5}, three, {1, 0.5, 2});
+    polynomial.head.flag1 &= ~DB_RATIONAL;  // so the weights do not count
     const struct {
         db_body body;
         int type;
@@ -207,6 +209,8 @@ TEST(IgeswriteGeometry, ParameterListsOfTheOtherKinds) {
         {make_pline(three), 106, 12, {2, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {make_ncurve({0, 0, 1, 5, 5}, three), 126, 0, {2, 1, 0, 0, 1, 0, 0, 0, 1, 5, 5, 1, 1,
                                                        1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 5}},
+        {polynomial, 126, 0, {2, 1, 0, 0, 1, 0, 0, 0, 1, 5, 5, 1, 1,
+                              1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 5}},
         {make_ncurve({2, 2, 2, 3, 3, 3}, three, {1, 0.5, 2}), 126, 0, {2, 2, 0, 0, 0,   0, 2, 2, 2,
                                                                        3, 3, 3, 1, 0.5, 2, 1, 2, 3,
                                                                        4, 5, 6, 7, 8,   9, 2, 3}},

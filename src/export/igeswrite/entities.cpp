@@ -38,7 +38,17 @@ entity begin_entity(const entity_kind& kind, std::vector<int> integers = {}) {
     return {kind, std::move(integers), {}, {}};
 }
 
-int polynomial_flag(std::uint16_t flag1) { return (flag1 & DB_RATIONAL) == 0 ? 1 : 0; }
+bool is_rational(std::uint16_t flag1) { return (flag1 & DB_RATIONAL) != 0; }
+int polynomial_flag(std::uint16_t flag1) { return is_rational(flag1) ? 0 : 1; }
+
+// The weights of a polynomial item are not used, and those of a polynomial entity must be equal.
+void add_weights(entity& e, std::uint16_t flag1, std::span<const double> weights) {
+    if (is_rational(flag1)) {
+        add(e, weights);
+    } else {
+        e.reals.insert(e.reals.end(), weights.size(), 1.0);
+    }
+}
 
 bool has_span(int npts, int order) { return order >= 1 && npts >= order; }
 
@@ -101,7 +111,7 @@ std::optional<entity> entity_of(const ncurve_body& curve) {
     entity e = begin_entity(
         iges_ncurve, {head.npts - 1, head.order - 1, no, no, polynomial_flag(head.flag1), no});
     add(e, curve.knots);
-    add(e, curve.weights);
+    add_weights(e, head.flag1, curve.weights);
     add(e, curve.points);
     add(e, std::array{head.startu, head.endu});
     return e;
@@ -117,7 +127,7 @@ std::optional<entity> entity_of(const nsurf_body& surface) {
                                   no, no, polynomial_flag(head.flag1), no, no});
     add(e, surface.uknots);
     add(e, surface.vknots);
-    add(e, surface.weights);
+    add_weights(e, head.flag1, surface.weights);
     add(e, surface.points);
     add(e, std::array{head.startu, head.endu, head.startv, head.endv});
     return e;
