@@ -13,8 +13,8 @@ using iges::spline_point;
 using testing::DoubleNear;
 using testing::Pointwise;
 
-design round_trip(const std::vector<db_item>& items) {
-    const std::string text = exported_text(items);
+design round_trip(const std::vector<db_item>& items, const std::vector<std::string>& options = {}) {
+    const std::string text = exported_text(items, options);
     const sandbox box;
     box.write("back.igs", text);
     const run_result result = box.run({"igesload", "back"});
@@ -46,6 +46,8 @@ TEST(RoundTrip, ArcsAndCirclesInManyPlanes) {
             items.push_back(make_item(db_arc{{3, -4, 5}, normal, start, angle, 2.5}, layer));
         }
     }
+    // Few digits move the arcs a little, but lose none of their views.
+    EXPECT_EQ(round_trip(items, {"-p4"}).all<db_arc>().size(), items.size());
     const design back = round_trip(items);
     EXPECT_EQ(back.all<db_arc>().size(), items.size());
     for (const db_item& item : back.items) {

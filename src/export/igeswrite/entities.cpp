@@ -151,9 +151,11 @@ std::optional<entity> make_entity(const db_body& body) {
     return e;
 }
 
+// A rotation rounded to few digits is none, and a reader refuses it with all the arcs of its view.
 entity make_matrix_entity(const view_record& view) {
     entity e = begin_entity(iges_matrix);
     for (const vec3& row : view.matrix) add(e, std::array{row.x, row.y, row.z, 0.0});
+    e.min_precision = std::numeric_limits<double>::max_digits10;
     return e;
 }
 
