@@ -92,10 +92,11 @@ vec3 hermite(const vec3& p0, const vec3& p1, const vec3& t0, const vec3& t1, dou
     return r * r * (1 + 2 * s) * p0 + s * s * (1 + 2 * r) * p1 + s * r * r * t0 - s * s * r * t1;
 }
 
-TEST(IgeswriteGeometry, SplineSegmentsAlsoOfLengthZero) {
+// A Spline takes the size of each length, as the span lengths of a Surface do.
+TEST(IgeswriteGeometry, SplineSegmentsAlsoOfLengthZeroOrBelow) {
     const std::vector<db_spline_node> nodes = {{{0, 1, 2}, {1, 0, 0}, 5},
                                                {{3, 5, 2}, {0, 0.6, 0.8}, 0},
-                                               {{3, 5, 2}, {0, 1, 0}, 2},
+                                               {{3, 5, 2}, {0, 1, 0}, -2},
                                                {{4, 6, 3}, {0.8, 0, -0.6}, 9}};
     const std::vector<double> v = exported({make_item(make_spline(nodes))}).entities.at(0).values;
     ASSERT_EQ(v.size(), 8U + 4 * 12);
@@ -108,7 +109,8 @@ TEST(IgeswriteGeometry, SplineSegmentsAlsoOfLengthZero) {
         for (const double s : {0.0, 0.2, 0.7, 1.0}) {
             vec3 p;
             for (std::size_t n = 0; n < 12; ++n) p[n / 4] += v[8 + 12 * i + n] * std::pow(s, n % 4);
-            EXPECT_THAT(p, near(hermite(a.p, b.p, a.length * a.t, a.length * b.t, s)));
+            const double h = std::abs(a.length);
+            EXPECT_THAT(p, near(hermite(a.p, b.p, h * a.t, h * b.t, s)));
         }
     }
 }

@@ -37,7 +37,7 @@ patch_corners scaled_corners(const db_surf_node& a, const db_surf_node& c, const
 
 cubic_coefs spline_segment_coefs(const db_spline_node& first, const db_spline_node& second,
                                  std::size_t axis) {
-    const double h = first.length;
+    const double h = std::abs(first.length);
     return hermite_to_power(first.p[axis], second.p[axis], h * first.t[axis], h * second.t[axis]);
 }
 

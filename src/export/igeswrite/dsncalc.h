@@ -14,7 +14,8 @@ using cubic_coefs = std::array<double, 4>;
 // Sixteen each for x, y and z, that of u^a v^b at 4 b + a.
 using patch_coefs = std::array<double, 48>;
 
-// One coordinate of the segment between two nodes.
+// One coordinate of the segment between two nodes. Both tangents are scaled by the size of the
+// first node's length.
 cubic_coefs spline_segment_coefs(const db_spline_node& first, const db_spline_node& second,
                                  std::size_t axis);
 
