@@ -70,9 +70,9 @@ vec3 heading(const vec3& from, const vec3& to) { return (to - from) / vec_distan
 
 TEST(RoundTrip, SplineWithUnevenSegments) {
     const auto at = [](int i) { return scattered(i * i, i); };
-    std::vector<db_spline_node> nodes;
+    std::vector<db_spline_node> nodes(6);
     for (int i = 0; i < 6; ++i) {
-        nodes.push_back({at(i), heading(at(i - 1), at(i + 1)), vec_distance(at(i), at(i + 1))});
+        nodes[i] = {at(i), heading(at(i - 1), at(i + 1)), vec_distance(at(i), at(i + 1))};
     }
     const spline_body sent = make_spline(nodes);
     const auto back = round_trip({make_item(sent)}).all<spline_body>();
@@ -142,7 +142,7 @@ void expect_same_net(const auto& back, const auto& sent) {
     EXPECT_THAT(back.weights, near_all(sent.weights));
     ASSERT_EQ(back.points.size(), sent.points.size());
     for (std::size_t i = 0; i < sent.points.size(); ++i) {
-        EXPECT_THAT(back.points[i], near(sent.points[i]));
+        EXPECT_LE(vec_distance(back.points[i], sent.points[i]), 1e-9) << i;
     }
 }
 
