@@ -82,24 +82,74 @@ double snapped_to_knot(std::span<const double> knots, double t) {
     return knot != knots.end() && *knot < t + zero_tol ? *knot : t;
 }
 
-void append_tail(auto& to, const auto& from) { to.insert(to.end(), from.begin() + 1, from.end()); }
-
-}  // namespace
-
+// The first or last control point. It lies on the curve only when the knots are clamped.
 weighted_point nurb_end_point(const ncurve_body& curve, curve_end end) {
     const std::size_t i = end == curve_end::first ? 0 : curve.points.size() - 1;
     return {curve.points[i], curve.weights[i]};
 }
 
+// False when a weight falls below zero_tol.
+bool scale_weights(ncurve_body& curve, double factor) {
+    for (double& weight : curve.weights) weight *= factor;
+    return std::ranges::all_of(curve.weights, [](double weight) { return weight >= zero_tol; });
+}
+
+// A clamped curve with one degree more; each distinct knot appears once more.
+ncurve_body elevate_degree_once(ncurve_body curve) {
+    const std::size_t order = curve.head.order;
+    snap_close_knots(curve.knots);
+    std::vector<double> knots;
+    knots.reserve(curve.knots.size() + count_interior_breaks(curve.knots, order) + 2);
+    for (const double knot : curve.knots) {
+        if (knots.empty() || knot != knots.back()) knots.push_back(knot);
+        knots.push_back(knot);
+    }
+
+    // The polar form of the higher degree is the mean over the ways of leaving one argument out.
+    const std::vector<weighted_point> old_points = weights_to_homogeneous(curve);
+    std::vector<weighted_point> points(knots.size() - (order + 1));
+    std::vector<double> arguments(order - 1);
+    for (std::size_t j = 0; j < points.size(); ++j) {
+        weighted_point sum{{}, 0};
+        for (std::size_t left_out = 0; left_out < order; ++left_out) {
+            for (std::size_t i = 0; i < arguments.size(); ++i) {
+                arguments[i] = knots[j + 1 + (i < left_out ? i : i + 1)];
+            }
+            const weighted_point term = blossom(curve.knots, old_points, knots[j], arguments);
+            sum = {sum.p + term.p, sum.w + term.w};
+        }
+        points[j] = {sum.p / static_cast<double>(order), sum.w / static_cast<double>(order)};
+    }
+    points.front() = old_points.front();
+    points.back() = old_points.back();
+    return weights_from_homogeneous(curve, std::move(knots), points);
+}
+
+void append_tail(auto& to, const auto& from) { to.insert(to.end(), from.begin() + 1, from.end()); }
+
+// Two clamped curves of one order as one, in which the last point of the first stands for the first
+// point of the second. The parameters of the second are shifted to follow those of the first.
+ncurve_body join_nurb_curves(ncurve_body first, const ncurve_body& second) {
+    const double shift = first.head.endu - second.head.startu;
+    first.knots.pop_back();
+    for (std::size_t i = second.head.order; i < second.knots.size(); ++i) {
+        first.knots.push_back(second.knots[i] + shift);
+    }
+    append_tail(first.points, second.points);
+    append_tail(first.weights, second.weights);
+    ncurve_body joined =
+        make_ncurve(std::move(first.knots), std::move(first.points), std::move(first.weights));
+    joined.head.startu = first.head.startu;
+    joined.head.flag1 = first.head.flag1 | second.head.flag1;
+    return joined;
+}
+
+}  // namespace
+
 std::optional<vec3> curve_end_point(const ncurve_body& curve, curve_end end) {
     const auto clamped = nurb_curve_segment(curve);
     if (!clamped) return std::nullopt;
     return nurb_end_point(*clamped, end).p;
-}
-
-bool scale_weights(ncurve_body& curve, double factor) {
-    for (double& weight : curve.weights) weight *= factor;
-    return std::ranges::all_of(curve.weights, [](double weight) { return weight >= zero_tol; });
 }
 
 bool reparam_knots(ncurve_body& curve, double start, double end) {
@@ -157,54 +207,9 @@ ncurve_body refine_knot_vector(const ncurve_body& curve, std::span<const double>
     return with_finer_knots(curve, std::move(knots));
 }
 
-ncurve_body elevate_degree_once(ncurve_body curve) {
-    const std::size_t order = curve.head.order;
-    snap_close_knots(curve.knots);
-    std::vector<double> knots;
-    knots.reserve(curve.knots.size() + count_interior_breaks(curve.knots, order) + 2);
-    for (const double knot : curve.knots) {
-        if (knots.empty() || knot != knots.back()) knots.push_back(knot);
-        knots.push_back(knot);
-    }
-
-    // The polar form of the higher degree is the mean over the ways of leaving one argument out.
-    const std::vector<weighted_point> old_points = weights_to_homogeneous(curve);
-    std::vector<weighted_point> points(knots.size() - (order + 1));
-    std::vector<double> arguments(order - 1);
-    for (std::size_t j = 0; j < points.size(); ++j) {
-        weighted_point sum{{}, 0};
-        for (std::size_t left_out = 0; left_out < order; ++left_out) {
-            for (std::size_t i = 0; i < arguments.size(); ++i) {
-                arguments[i] = knots[j + 1 + (i < left_out ? i : i + 1)];
-            }
-            const weighted_point term = blossom(curve.knots, old_points, knots[j], arguments);
-            sum = {sum.p + term.p, sum.w + term.w};
-        }
-        points[j] = {sum.p / static_cast<double>(order), sum.w / static_cast<double>(order)};
-    }
-    points.front() = old_points.front();
-    points.back() = old_points.back();
-    return weights_from_homogeneous(curve, std::move(knots), points);
-}
-
 ncurve_body raise_nurb_degree(ncurve_body curve, std::size_t degree) {
     while (curve.head.order <= degree) curve = elevate_degree_once(std::move(curve));
     return curve;
-}
-
-ncurve_body join_nurb_curves(ncurve_body first, const ncurve_body& second) {
-    const double shift = first.head.endu - second.head.startu;
-    first.knots.pop_back();
-    for (std::size_t i = second.head.order; i < second.knots.size(); ++i) {
-        first.knots.push_back(second.knots[i] + shift);
-    }
-    append_tail(first.points, second.points);
-    append_tail(first.weights, second.weights);
-    ncurve_body joined =
-        make_ncurve(std::move(first.knots), std::move(first.points), std::move(first.weights));
-    joined.head.startu = first.head.startu;
-    joined.head.flag1 = first.head.flag1 | second.head.flag1;
-    return joined;
 }
 
 std::optional<ncurve_body> join_curve_list(std::span<const ncurve_body> curves, double chain_tol) {

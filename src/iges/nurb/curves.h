@@ -20,14 +20,8 @@ inline bool is_rational(const ncurve_body& curve) { return (curve.head.flag1 & D
 
 enum class curve_end { first, last };
 
-// The first or last control point. It lies on the curve only when the knots are clamped.
-weighted_point nurb_end_point(const ncurve_body& curve, curve_end end);
-
 // Where the curve starts or ends, whatever its knots; none when its range is empty.
 std::optional<vec3> curve_end_point(const ncurve_body& curve, curve_end end);
-
-// False when a weight falls below zero_tol.
-bool scale_weights(ncurve_body& curve, double factor);
 
 // Maps the knots and the limits linearly, so that the natural range becomes [start, end]. False
 // when either range is empty.
@@ -48,15 +42,8 @@ inline std::optional<ncurve_body> nurb_curve_segment(const ncurve_body& curve) {
 // A clamped curve with further knots, which must be sorted and lie inside its range.
 ncurve_body refine_knot_vector(const ncurve_body& curve, std::span<const double> insertions);
 
-// A clamped curve with one degree more; each distinct knot appears once more.
-ncurve_body elevate_degree_once(ncurve_body curve);
-
 // A clamped curve raised to at least the degree, which must be below max_nurb_order.
 ncurve_body raise_nurb_degree(ncurve_body curve, std::size_t degree);
-
-// Two clamped curves of one order as one, in which the last point of the first stands for the first
-// point of the second. The parameters of the second are shifted to follow those of the first.
-ncurve_body join_nurb_curves(ncurve_body first, const ncurve_body& second);
 
 // Any curves as one clamped curve, each between its own limits and in the order given. None when
 // one does not start within `chain_tol` of the end of its predecessor, or when a NURB Curve cannot
