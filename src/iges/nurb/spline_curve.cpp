@@ -8,6 +8,8 @@
 namespace quintor::iges {
 namespace {
 
+constexpr std::size_t cubic_degree = 3;
+
 // The factor by which the speed grows from one segment to the next.
 double speed_ratio(const cubic_segment& before, const cubic_segment& after) {
     return vec_length(after.t0) / vec_length(before.t1);
@@ -43,6 +45,11 @@ vec3 end_tangent(const vec3& tangent, const vec3& heading) {
     return shortest * vec_unit(heading, 0).value_or(vec3{1, 0, 0});
 }
 
+// The control points of the segment as a cubic Bezier curve.
+std::array<vec3, 4> bezier_points(const cubic_segment& s) {
+    return {s.p0, s.p0 + s.h / 3 * s.t0, s.p1 - s.h / 3 * s.t1, s.p1};
+}
+
 }  // namespace
 
 cubic_segment power_to_hermite(const cubic_polynomial& c, double h) {
@@ -50,14 +57,14 @@ cubic_segment power_to_hermite(const cubic_polynomial& c, double h) {
             c[1] + h * (2 * c[2] + 3 * h * c[3]), h};
 }
 
-std::array<vec3, 4> bezier_points(const cubic_segment& s) {
-    return {s.p0, s.p0 + s.h / 3 * s.t0, s.p1 - s.h / 3 * s.t1, s.p1};
-}
-
 std::optional<ncurve_body> spline_segments_to_nurb(const spline_segments& curve) {
     if (curve.segments.empty()) return std::nullopt;
+    // Bezier segments that share their end points: a breakpoint stands as often as the degree, and
+    // an end once more.
     std::vector<double> knots{curve.breakpoints.front()};
-    for (const double breakpoint : curve.breakpoints) knots.insert(knots.end(), 3, breakpoint);
+    for (const double breakpoint : curve.breakpoints) {
+        knots.insert(knots.end(), cubic_degree, breakpoint);
+    }
     knots.push_back(curve.breakpoints.back());
 
     std::vector<vec3> points;

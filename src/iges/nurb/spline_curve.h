@@ -25,8 +25,6 @@ using cubic_polynomial = std::array<vec3, 4>;
 // The polynomial for s from 0 to h.
 cubic_segment power_to_hermite(const cubic_polynomial& c, double h);
 
-std::array<vec3, 4> bezier_points(const cubic_segment& segment);
-
 struct spline_segments {
     std::vector<double> breakpoints;  // one more than there are segments
     std::vector<cubic_segment> segments;
