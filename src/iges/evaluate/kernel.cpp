@@ -85,12 +85,18 @@ inline span_basis<Derivatives> basis_at(const knot_axis& axis, auto order, doubl
     return basis;
 }
 
+// The quotient rule for a first derivative, from the homogeneous one, the point and the inverse of
+// its weight.
+constexpr vec3 unweighted_slope(const homogeneous_point& slope, const vec3& p, double inverse) {
+    return inverse * (spatial(slope) - slope[weight] * p);
+}
+
 // The quotient rule, from a homogeneous point and its two derivatives.
 curve_point nurb_rational(const std::array<homogeneous_point, 3>& h, bool rational) {
     if (!rational) return {spatial(h[0]), spatial(h[1]), spatial(h[2])};
     const double inverse = 1 / h[0][weight];
     const vec3 p = inverse * spatial(h[0]);
-    const vec3 d1 = inverse * (spatial(h[1]) - h[1][weight] * p);
+    const vec3 d1 = unweighted_slope(h[1], p, inverse);
     return {p, d1, inverse * (spatial(h[2]) - 2 * h[1][weight] * d1 - h[2][weight] * p)};
 }
 
@@ -135,7 +141,7 @@ surface_point tensor_product(const nurb_surface& surface, auto order_u, auto ord
     if (!surface.rational) return {spatial(s), spatial(su), spatial(sv)};
     const double inverse = 1 / s[weight];
     const vec3 p = inverse * spatial(s);
-    return {p, inverse * (spatial(su) - su[weight] * p), inverse * (spatial(sv) - sv[weight] * p)};
+    return {p, unweighted_slope(su, p, inverse), unweighted_slope(sv, p, inverse)};
 }
 
 }  // namespace
