@@ -8,8 +8,12 @@ namespace {
 // More would not fit a design file of 16 MB.
 constexpr std::size_t max_nodes = (std::size_t{16} << 20) / packed_size<db_surf_node>;
 
-// Samples at 0, 1/3, 2/3 and 1 of a patch's parameters, by v and then by u.
-using patch_samples = std::array<std::array<vec3, 4>, 4>;
+// A patch is sampled at 0, 1/3, 2/3 and 1 of its parameters, as many as a cubic has coefficients.
+constexpr std::size_t samples_per_side = 4;
+constexpr std::size_t last_sample = samples_per_side - 1;
+
+// By v and then by u.
+using patch_samples = std::array<std::array<vec3, samples_per_side>, samples_per_side>;
 
 // The corners of a patch, by v and then by u.
 using patch_nodes = std::array<std::array<db_surf_node, 2>, 2>;
@@ -17,9 +21,10 @@ using patch_nodes = std::array<std::array<db_surf_node, 2>, 2>;
 std::optional<patch_samples> sample_patch(const surface_handle& base, const uv_range& patch,
                                           double distance) {
     patch_samples samples;
-    for (std::size_t j = 0; j < 4; ++j) {
-        for (std::size_t i = 0; i < 4; ++i) {
-            const vec2 uv = patch.at(static_cast<double>(i) / 3, static_cast<double>(j) / 3);
+    for (std::size_t j = 0; j < samples_per_side; ++j) {
+        for (std::size_t i = 0; i < samples_per_side; ++i) {
+            const vec2 uv = patch.at(static_cast<double>(i) / last_sample,
+                                     static_cast<double>(j) / last_sample);
             const auto normal = base.normal(uv);
             if (!normal) return std::nullopt;
             samples[j][i] = base.point(uv) + distance * *normal;
@@ -31,16 +36,17 @@ std::optional<patch_samples> sample_patch(const surface_handle& base, const uv_r
 // The bicubic through the samples.
 patch_nodes patch_from_samples(const patch_samples& samples) {
     // The derivative of a cubic at either end, from its four values.
-    constexpr std::array<std::array<double, 4>, 2> slope = {
+    constexpr std::array<std::array<double, samples_per_side>, 2> slope = {
         {{-5.5, 9, -4.5, 1}, {-1, 4.5, -9, 5.5}}};
     patch_nodes nodes;
     for (std::size_t row = 0; row < 2; ++row) {
         for (std::size_t column = 0; column < 2; ++column) {
-            db_surf_node node{.p = samples[3 * row][3 * column], .hu = 1, .hv = 1};
-            for (std::size_t k = 0; k < 4; ++k) {
-                node.u += slope[column][k] * samples[3 * row][k];
-                node.v += slope[row][k] * samples[k][3 * column];
-                for (std::size_t l = 0; l < 4; ++l) {
+            db_surf_node node{
+                .p = samples[last_sample * row][last_sample * column], .hu = 1, .hv = 1};
+            for (std::size_t k = 0; k < samples_per_side; ++k) {
+                node.u += slope[column][k] * samples[last_sample * row][k];
+                node.v += slope[row][k] * samples[k][last_sample * column];
+                for (std::size_t l = 0; l < samples_per_side; ++l) {
                     node.uv += slope[column][k] * slope[row][l] * samples[l][k];
                 }
             }
