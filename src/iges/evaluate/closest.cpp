@@ -178,6 +178,7 @@ std::vector<surface_search::candidate> surface_search::cells_near(const vec3& ta
 std::vector<vec2> surface_search::surface_grid_search(const vec3& target) const {
     constexpr std::size_t max_separate_starts = 8;
     constexpr std::size_t max_middles = 16;
+    constexpr std::size_t neighbourhood = 3;  // cells each way: one and those on either side of it
     const std::vector<double>& us = parameters_[along_u];
     const std::vector<double>& vs = parameters_[along_v];
     const std::vector<candidate> cells = cells_near(target);
@@ -189,8 +190,10 @@ std::vector<vec2> surface_search::surface_grid_search(const vec3& target) const 
         const std::size_t corner = cell.row * stride + cell.column;
         if (!beside_nearer[corner + stride + 1]) starts.push_back(cell.uv);
         if (starts.size() == max_separate_starts) break;
-        for (std::size_t j = 0; j < 3; ++j) {
-            for (std::size_t i = 0; i < 3; ++i) beside_nearer[corner + j * stride + i] = true;
+        for (std::size_t j = 0; j < neighbourhood; ++j) {
+            for (std::size_t i = 0; i < neighbourhood; ++i) {
+                beside_nearer[corner + j * stride + i] = true;
+            }
         }
     }
     for (const candidate& cell : std::span(cells).first(std::min(cells.size(), max_middles))) {
