@@ -200,7 +200,7 @@ std::optional<ncurve_body> ellipse_tip(const conic_arc& k, double tolerance) {
 
 // The curve in the frame, which is moved to suit the kind of conic.
 std::optional<ncurve_body> arc_in_frame(conic_frame& frame, double tolerance) {
-    const conic_arc& k = frame.conic;
+    const conic_arc& k = frame.conic;  // as each move of the frame leaves it
     const bool turned = k.b != 0;
     frame.align();
     const bool long_in_y = std::abs(k.c) < std::abs(k.a);
