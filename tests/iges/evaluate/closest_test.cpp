@@ -53,7 +53,8 @@ TEST(Closest, OnTheRightFoldOfManySpans) {
     const surface_handle sheet =
         opened(tabcyl_nurb_surface(make_ncurve(knots, profile), {0, 0, 5}, {}).value());
     surface_search search(sheet, tolerance);
-    for (double u = 0.3; u < 298; u += 7.13) {
+    for (int step = 0; step * 7.13 + 0.3 < 298; ++step) {
+        const double u = step * 7.13 + 0.3;
         const vec2 found = search.surface_project_point(sheet.point({u, 0.4}), {}, tolerance).uv;
         EXPECT_NEAR(found.u, u, 1e-4);
         EXPECT_NEAR(found.v, 0.4, 1e-6);
