@@ -37,23 +37,26 @@ TEST(Igeswrite, WritesEveryColumnAndMessage) {
         "14Higeswrite 3.94,32,38,6,38,15,12HQuintor v4.0,1.0,1,4HINCH,8,         G      2\r\n"
         "0.08,15H" +
             date +
-            ",1E-06,10000.0,9HNO AUTHOR,7HQUINTOR,6,          G      3\r\n"
-            "0;                                                                      G      4\r\n"
+            ",1.0E-06,10000.0,9HNO AUTHOR,7HQUINTOR,          G      3\r\n"
+            "6,0;                                                                    G      4\r\n"
             "     116       1       0       1       7       0       0       000000000D      1\r\n"
             "     116       0       4       1       0                   POINT       0D      2\r\n"
             "     110       2       0       1     255       0       0       000000000D      3\r\n"
             "     110       0       8       2       0                    LINE       0D      4\r\n"
-            "116,1.0,-2.5,1E-06,0;                                                  1P      1\r\n"
-            "110,0.333333333333,0.666666666667,1E+12,-14285.7142857,0.0,            3P      2\r\n"
+            "116,1.0,-2.5,1.0E-06,0;                                                1P      1\r\n"
+            "110,0.333333333333,0.666666666667,1.0E+12,-14285.7142857,0.0,          3P      2\r\n"
             "30.0;                                                                  3P      3\r\n"
             "S      1G      4D      4P      3                                        T      1\r\n");
 }
 
-TEST(Igeswrite, RealsAreThoseOfPrintfAndNeverLookLikeIntegers) {
+TEST(Igeswrite, RealsAreThoseOfPrintfWithADecimalPoint) {
     for (const int precision : {0, 1, 4, 12, 17, iges_export::max_precision}) {
         for (const double value : {0.0, -0.0, 3.0, 0.1, 9.99995, 1e-4, 9.9e-5, 1e12, -1.3e-300}) {
             std::string expected = format_text("%.*G", precision, value);
-            if (expected.find_first_of(".E") == std::string::npos) expected += ".0";
+            // ".0" goes before the exponent, or else at the end.
+            if (expected.find('.') == std::string::npos) {
+                expected.insert(std::min(expected.find('E'), expected.size()), ".0");
+            }
             std::string text;
             iges_export::append_real(text, value, precision);
             EXPECT_EQ(text, expected);

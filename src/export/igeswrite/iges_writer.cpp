@@ -51,10 +51,13 @@ void append_real(std::string& text, double value, int precision) {
     char* const end =
         std::to_chars(digits.begin(), digits.end(), value, std::chars_format::general, precision)
             .ptr;
+    // An IGES real holds a decimal point, also in exponent form: 3.0, 1.0E-06.
     char* const exponent = std::find(digits.begin(), end, 'e');
-    if (exponent != end) *exponent = 'E';
-    text.append(digits.data(), end - digits.data());
-    if (exponent == end && std::find(digits.begin(), end, '.') == end) text += ".0";
+    text.append(digits.data(), exponent - digits.data());
+    if (std::find(digits.begin(), exponent, '.') == exponent) text += ".0";
+    if (exponent == end) return;
+    text += 'E';
+    text.append(exponent + 1, end);
 }
 
 void section_writer::iges_text(std::string_view text) {
