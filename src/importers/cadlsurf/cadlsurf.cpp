@@ -14,22 +14,6 @@ namespace {
 constexpr db_header default_h{DB_SIGNATURE, DB_VERSION_MIN, "no author", "untitled"};
 constexpr std::uint16_t display_curve_count = 2;
 
-// The integers with which the line begins, each but the last followed at once by `separator`.
-template <std::size_t Count>
-std::optional<std::array<int, Count>> leading_integers(std::string_view line,
-                                                       std::string_view separator = {}) {
-    std::array<int, Count> values{};
-    for (int& value : values) {
-        const auto read = take_integer(line);
-        if (!read) return std::nullopt;
-        value = *read;
-        if (&value == &values.back()) break;
-        if (!line.starts_with(separator)) return std::nullopt;
-        line.remove_prefix(separator.size());
-    }
-    return values;
-}
-
 bool begins_group(std::string_view line) {
     return take_word(line) == "SUPCA:" && take_integer(line);
 }
@@ -55,9 +39,11 @@ bezier_spans spans_of(int order, int patches) {
 db_item process_patch_group(line_reader& lines) {
     const auto name_line = [](std::string_view line) {
         take_word(line);
-        return leading_integers<7>(line, ",");
+        return leading_numbers<7>(line, take_integer, ",");
     };
-    const auto content_line = [](std::string_view line) { return leading_integers<3>(line); };
+    const auto content_line = [](std::string_view line) {
+        return leading_numbers<3>(line, take_integer);
+    };
     const auto number_line = [](std::string_view line) { return take_integer(line); };
     const auto point_line = [](std::string_view line) { return leading_point(line); };
 

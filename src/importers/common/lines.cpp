@@ -43,17 +43,9 @@ std::optional<double> take_real(std::string_view& text) {
 }
 
 std::optional<vec3> leading_point(std::string_view line, std::string_view separator) {
-    vec3 point;
-    for (std::size_t axis = 0; axis < 3; ++axis) {
-        if (axis > 0) {
-            if (!line.starts_with(separator)) return std::nullopt;
-            line.remove_prefix(separator.size());
-        }
-        const auto value = take_real(line);
-        if (!value) return std::nullopt;
-        point[axis] = *value;
-    }
-    return point;
+    const auto xyz = leading_numbers<3>(line, take_real, separator);
+    if (!xyz) return std::nullopt;
+    return vec3{(*xyz)[0], (*xyz)[1], (*xyz)[2]};
 }
 
 }  // namespace quintor

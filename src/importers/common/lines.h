@@ -2,6 +2,7 @@
 // line of free format.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -58,8 +59,26 @@ std::optional<int> take_integer(std::string_view& text);
 // The same for a real, which must not break off in its exponent.
 std::optional<double> take_real(std::string_view& text);
 
-// The three reals with which the line begins. Each may follow white space, and the first two are
-// followed at once by `separator`.
+// The `Count` numbers that `take` finds at the front of the line. Each may follow white space, and
+// each but the last is followed at once by `separator`.
+template <std::size_t Count, class Number>
+std::optional<std::array<Number, Count>> leading_numbers(
+    std::string_view line, std::optional<Number> (*take)(std::string_view&),
+    std::string_view separator = {}) {
+    std::array<Number, Count> values{};
+    for (std::size_t i = 0; i < Count; ++i) {
+        if (i > 0) {
+            if (!line.starts_with(separator)) return std::nullopt;
+            line.remove_prefix(separator.size());
+        }
+        const auto value = take(line);
+        if (!value) return std::nullopt;
+        values[i] = *value;
+    }
+    return values;
+}
+
+// The three reals with which the line begins, as leading_numbers reads them.
 std::optional<vec3> leading_point(std::string_view line, std::string_view separator = {});
 
 }  // namespace quintor
