@@ -14,6 +14,14 @@ namespace {
 constexpr db_header default_h{DB_SIGNATURE, DB_VERSION_MIN, "no author", "untitled"};
 constexpr std::uint16_t display_curve_count = 2;
 
+// Where the numbers of a group's name and content lines stand; the others are not used.
+constexpr std::size_t name_numbers = 7;
+constexpr std::size_t color_number = 0;
+constexpr std::size_t layer_number = 1;
+constexpr std::size_t content_numbers = 3;
+constexpr std::size_t patches_in_u = 1;
+constexpr std::size_t patches_in_v = 2;
+
 bool begins_group(std::string_view line) {
     return take_word(line) == "SUPCA:" && take_integer(line);
 }
@@ -39,10 +47,10 @@ bezier_spans spans_of(int order, int patches) {
 db_item process_patch_group(line_reader& lines) {
     const auto name_line = [](std::string_view line) {
         take_word(line);
-        return leading_numbers<7>(line, take_integer, ",");
+        return leading_numbers<name_numbers>(line, take_integer, ",");
     };
     const auto content_line = [](std::string_view line) {
-        return leading_numbers<3>(line, take_integer);
+        return leading_numbers<content_numbers>(line, take_integer);
     };
     const auto number_line = [](std::string_view line) { return take_integer(line); };
     const auto point_line = [](std::string_view line) { return leading_point(line); };
@@ -52,8 +60,8 @@ db_item process_patch_group(line_reader& lines) {
     const int orderu = locate(lines, "Unable to locate order u string\n", number_line);
     const int orderv = locate(lines, "Unable to locate order v string\n", number_line);
     locate(lines, "Unable to locate dimension\n", number_line);
-    const bezier_spans u = spans_of(orderu, content[1]);
-    const bezier_spans v = spans_of(orderv, content[2]);
+    const bezier_spans u = spans_of(orderu, content[patches_in_u]);
+    const bezier_spans v = spans_of(orderv, content[patches_in_v]);
 
     std::vector<vec3> by_columns;  // v runs fastest in the file
     while (by_columns.size() < u.pole_count() * v.pole_count()) {
@@ -70,8 +78,8 @@ db_item process_patch_group(line_reader& lines) {
 
     nsurf_body surface = bezier_surface(u, v, std::move(poles));
     surface.head.mu = surface.head.mv = display_curve_count;
-    return make_item(std::move(surface), static_cast<std::uint8_t>(attributes[1]),
-                     static_cast<std::uint8_t>(attributes[0]));
+    return make_item(std::move(surface), static_cast<std::uint8_t>(attributes[layer_number]),
+                     static_cast<std::uint8_t>(attributes[color_number]));
 }
 
 void process_file(input_file& input, output_file& output, console& con) {
