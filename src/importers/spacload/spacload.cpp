@@ -1,11 +1,9 @@
 // spacload converts a SPAC file to a design file.
 
-#include <algorithm>
-
 #include "importers/common/bezier.h"
 #include "importers/common/frame.h"
+#include "importers/common/keywords.h"
 #include "importers/common/lines.h"
-#include "importers/common/report.h"
 #include "importers/spacload/three_point_arc.h"
 
 namespace quintor {
@@ -42,18 +40,7 @@ constexpr std::array<statement_kind, 12> statement_kinds = {{
 
 // The index in statement_kinds.
 std::optional<std::size_t> spac_statement_kind(std::string_view head) {
-    for (std::size_t i = 0; i < statement_kinds.size(); ++i) {
-        if (head.starts_with(statement_kinds[i].keyword)) return i;
-    }
-    return std::nullopt;
-}
-
-// Whether the text, which is no statement, could be one whose keyword the input cut short.
-bool begins_keyword(std::string_view text) {
-    return std::ranges::any_of(statement_kinds,
-                               [text = trim_right(text)](const statement_kind& kind) {
-                                   return kind.keyword.starts_with(text);
-                               });
+    return kind_of_statement(statement_kinds, head);
 }
 
 // What follows the word `key` in the parameters; empty when it is not there.
@@ -122,9 +109,8 @@ std::optional<db_body> make_body(action what, grid_size size, std::vector<vec3> 
 
 class spac_reader {
 public:
-    explicit spac_reader(import_run& run) : run_(run), lines_(run.input) {
-        for (const statement_kind& kind : statement_kinds) tallies_.push_back({kind.keyword});
-    }
+    explicit spac_reader(import_run& run)
+        : run_(run), lines_(run.input), tallies_(tallies_of(statement_kinds)) {}
 
     int read() {
         while (const auto line = lines_.next_data(padding, &run_.con)) {
@@ -132,7 +118,9 @@ public:
             const std::string_view head = without_label(*line);
             const auto index = spac_statement_kind(head);
             if (!index) {
-                if (is_head && !lines_.has_line_end() && begins_keyword(head)) is_cut_ = true;
+                if (is_head && !lines_.has_line_end() && begins_keyword(statement_kinds, head)) {
+                    is_cut_ = true;
+                }
                 continue;
             }
             const statement_kind& kind = statement_kinds[*index];

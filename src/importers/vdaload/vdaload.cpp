@@ -1,9 +1,7 @@
 // vdaload converts a VDA-FS file to a design file.
 
-#include <algorithm>
-
 #include "importers/common/frame.h"
-#include "importers/common/report.h"
+#include "importers/common/keywords.h"
 #include "importers/vdaload/geometry.h"
 
 namespace quintor {
@@ -39,25 +37,13 @@ constexpr std::array<statement_kind, 16> statement_kinds = {{
 
 // The index in statement_kinds.
 std::optional<std::size_t> vda_statement_kind(const vda_statement& statement) {
-    for (std::size_t i = 0; i < statement_kinds.size(); ++i) {
-        if (statement.text.starts_with(statement_kinds[i].keyword)) return i;
-    }
-    return std::nullopt;
-}
-
-// Whether the text, which is no statement, could be one whose keyword the input cut short.
-bool begins_keyword(std::string_view text) {
-    return std::ranges::any_of(statement_kinds,
-                               [text = trim_right(text)](const statement_kind& kind) {
-                                   return kind.keyword.starts_with(text);
-                               });
+    return kind_of_statement(statement_kinds, statement.text);
 }
 
 class vda_reader {
 public:
-    explicit vda_reader(import_run& run) : run_(run), scanner_(run.input) {
-        for (const statement_kind& kind : statement_kinds) tallies_.push_back({kind.keyword});
-    }
+    explicit vda_reader(import_run& run)
+        : run_(run), scanner_(run.input), tallies_(tallies_of(statement_kinds)) {}
 
     int read() {
         while (const auto line = scanner_.vda_read_line()) {
@@ -65,7 +51,7 @@ public:
             const auto index = vda_statement_kind(statement);
             if (!index) {
                 is_cut_ = !statement.name.empty() && !scanner_.has_line_end() &&
-                          begins_keyword(statement.text);
+                          begins_keyword(statement_kinds, statement.text);
                 continue;
             }
             const statement_kind& kind = statement_kinds[*index];
