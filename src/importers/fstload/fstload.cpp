@@ -45,22 +45,36 @@ enum class card_class {
     unreadable
 };
 
+struct class_code {
+    int number;
+    card_class kind;
+};
+
+// Any other number is illegal.
+constexpr std::array<class_code, 13> class_codes = {{
+    {5, card_class::curve},
+    {100, card_class::surface},
+    {105, card_class::surface_curve},
+    {-1, card_class::ignored},
+    {200, card_class::surface_data},
+    {205, card_class::surface_data},
+    {210, card_class::surface_data},
+    {215, card_class::surface_data},
+    {220, card_class::surface_data},
+    {305, card_class::surface_data},
+    {310, card_class::surface_data},
+    {315, card_class::surface_data},
+    {320, card_class::surface_data},
+}};
+
 card_class fst_card_class(const card_reader& card) {
     const std::string_view code = card.text(class_field);
     if (code.starts_with('*')) return card_class::header;
     if (code.starts_with("$$")) return card_class::end;
     if (!skip_any(code, "0123456789 +-").empty()) return card_class::unreadable;
 
-    constexpr std::array surface_data = {200, 205, 210, 215, 220, 305, 310, 315, 320};
-    switch (const int number = leading_integer(code)) {
-        case 5: return card_class::curve;
-        case 100: return card_class::surface;
-        case 105: return card_class::surface_curve;
-        case -1: return card_class::ignored;
-        default:
-            return std::ranges::count(surface_data, number) > 0 ? card_class::surface_data
-                                                                : card_class::illegal;
-    }
+    const auto found = std::ranges::find(class_codes, leading_integer(code), &class_code::number);
+    return found != class_codes.end() ? found->kind : card_class::illegal;
 }
 
 int fst_layer_field(const card_reader& card) {
