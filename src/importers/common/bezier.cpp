@@ -27,17 +27,25 @@ nsurf_body bezier_surface(const bezier_spans& u, const bezier_spans& v, std::vec
     return make_nsurf(u.pole_count(), u.knots(), v.knots(), std::move(poles));
 }
 
+void place_patch(const bezier_spans& u, const bezier_spans& v, std::size_t i, std::size_t j,
+                 std::span<const vec3> patch, std::span<vec3> grid) {
+    QUINTOR_ASSERT(patch.size() == u.order * v.order &&
+                   grid.size() == u.pole_count() * v.pole_count());
+    for (std::size_t row = 0; row < v.order; ++row) {
+        const std::size_t to = (v.first_pole(j) + row) * u.pole_count() + u.first_pole(i);
+        std::ranges::copy(patch.subspan(row * u.order, u.order), grid.subspan(to).begin());
+    }
+}
+
 nsurf_body join_patches(const bezier_spans& u, const bezier_spans& v,
                         std::span<const vec3> patch_poles) {
-    QUINTOR_ASSERT(patch_poles.size() == u.count() * v.count() * u.order * v.order);
+    const std::size_t patch_size = u.order * v.order;
+    QUINTOR_ASSERT(patch_poles.size() == u.count() * v.count() * patch_size);
     std::vector<vec3> grid(u.pole_count() * v.pole_count());
-    const vec3* from = patch_poles.data();
     for (std::size_t j = 0; j < v.count(); ++j) {
         for (std::size_t i = 0; i < u.count(); ++i) {
-            for (std::size_t row = 0; row < v.order; ++row, from += u.order) {
-                const std::size_t to = (v.first_pole(j) + row) * u.pole_count() + u.first_pole(i);
-                std::copy_n(from, u.order, &grid[to]);
-            }
+            place_patch(u, v, i, j, patch_poles.first(patch_size), grid);
+            patch_poles = patch_poles.subspan(patch_size);
         }
     }
     return bezier_surface(u, v, std::move(grid));

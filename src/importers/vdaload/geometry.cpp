@@ -80,10 +80,7 @@ std::vector<vec3> pole_grid(const bezier_spans& u, const bezier_spans& v,
             for (std::size_t column = 0; column < u.order; ++column) {
                 bezier.convert(std::span(poles).subspan(column), v.order, u.order);
             }
-            for (std::size_t row = 0; row < v.order; ++row) {
-                const std::size_t to = (v.first_pole(j) + row) * u.pole_count() + u.first_pole(i);
-                std::copy_n(&poles[row * u.order], u.order, &grid[to]);
-            }
+            place_patch(u, v, i, j, poles, grid);
         }
     }
     return grid;
