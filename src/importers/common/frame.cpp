@@ -8,10 +8,11 @@
 namespace quintor {
 namespace {
 
-constexpr int color_mask = 15;
+constexpr std::uint8_t default_color = 15;
+constexpr int color_mask = 15;  // -c keeps the low four bits of its number
 
 struct command_line {
-    std::uint8_t color = 15;
+    std::uint8_t color = default_color;
     display_curves display;
     std::vector<std::string> files;
 };

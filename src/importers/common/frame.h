@@ -43,17 +43,18 @@ inline constexpr std::string_view color_option_help =
 inline constexpr std::string_view surface_options = "hH?nNs:t:u:v:c:";
 inline constexpr std::string_view color_option = "hH?:c:";
 
+// One program of the frame.
 struct importer {
-    std::string_view banner;
-    std::string_view synopsis;
+    std::string_view banner;    // first of all, on the standard error stream
+    std::string_view synopsis;  // with options_help, the usage text
     std::string_view options_help;
     std::string_view optstring;
-    std::string_view ignored_options = "nN";
+    std::string_view ignored_options = "nN";       // accepted, and of no effect
     std::optional<int> fewest_display_curves = 2;  // a smaller -u or -v is raised to this
     bool searches_program_dir = true;              // for QUINTOR.CFG
     data_file_kind input_kind;
-    db_header header;
-    const char* layer_format = nullptr;
+    db_header header;                        // until the reader sets the author and title
+    const char* layer_format = nullptr;      // a layer's name from its number
     int (*read)(import_run& run) = nullptr;  // returns the exit status
 };
 
