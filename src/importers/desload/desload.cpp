@@ -15,6 +15,9 @@ constexpr field title_field{1, 69};
 constexpr field count_field{27, 3};
 constexpr field flag_field{33, 1};
 
+// The flag of an 'L' card: 0, each point alone, or this, each point followed by a second point.
+constexpr int has_second_points = 1;
+
 constexpr std::size_t points_per_card = 3;
 constexpr std::size_t number_columns = 8;
 
@@ -56,10 +59,9 @@ void des_record(card_reader& card, item_output& items) {
     if (*count == 0) return;
 
     // Two points make a Line whatever the flag; an unknown one leaves other records unreadable.
-    if (*flag > 1 && *count != 2) card.fail_on_number();
+    if (*flag > has_second_points && *count != 2) card.fail_on_number();
 
-    // With the flag, each point is followed by its second point.
-    const bool has_pairs = *flag == 1;
+    const bool has_pairs = *flag == has_second_points;
     const std::size_t step = has_pairs ? 2 : 1;
     const std::vector<vec3> read = des_numbers(card, *count * step);
     std::vector<vec3> path(*count);
