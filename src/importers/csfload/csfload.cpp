@@ -113,6 +113,8 @@ private:
         card_.put_back();
     }
 
+    // A text part is a fixed run of cards, three longer when its second card has a 'T' in its
+    // first two columns.
     void skip_text() {
         card_.advance(2);
         if (card_.at(1) == 'T' || card_.at(2) == 'T') card_.advance(3);
