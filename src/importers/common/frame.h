@@ -8,6 +8,8 @@
 
 namespace quintor {
 
+// For the arcs of spacload, fstload and csfload: the floor is the square of the accuracy, and lines
+// within a tenth of a degree of each other are parallel.
 inline constexpr calc_tolerances import_tolerances{
     .accy = 1e-6, .length_sq_floor = 1e-12, .min_line_angle = pi / 1800};
 
