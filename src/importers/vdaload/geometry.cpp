@@ -62,6 +62,20 @@ struct patch_orders {
 constexpr std::size_t most_surface_poles =
     (std::size_t{1} << 32U) / (sizeof(vec3) + sizeof(double));
 
+// The poles of a patch at the orders of the whole surface, u fastest, from its `given.u` by
+// `given.v` coefficients; the powers that it lacks are zero.
+void raise_patch(const vec3* coefficients, patch_orders given, patch_orders whole,
+                 std::span<vec3> poles, power_to_bezier& bezier) {
+    std::ranges::fill(poles, vec3{});
+    for (std::size_t row = 0; row < given.v; ++row, coefficients += given.u) {
+        std::copy_n(coefficients, given.u, &poles[row * whole.u]);
+        bezier.convert(poles.subspan(row * whole.u), whole.u, 1);
+    }
+    for (std::size_t column = 0; column < whole.u; ++column) {
+        bezier.convert(poles.subspan(column), whole.v, whole.u);
+    }
+}
+
 // The grid of the surface, u fastest, with every patch raised to the orders of the whole. Where
 // patches meet, the later one holds.
 std::vector<vec3> pole_grid(const bezier_spans& u, const bezier_spans& v,
@@ -72,14 +86,8 @@ std::vector<vec3> pole_grid(const bezier_spans& u, const bezier_spans& v,
     const patch_orders* given = patches.data();
     for (std::size_t j = 0; j < v.count(); ++j) {
         for (std::size_t i = 0; i < u.count(); ++i, ++given) {
-            std::ranges::fill(poles, vec3{});
-            for (std::size_t row = 0; row < given->v; ++row, coefficients += given->u) {
-                std::copy_n(coefficients, given->u, &poles[row * u.order]);
-                bezier.convert(std::span(poles).subspan(row * u.order), u.order, 1);
-            }
-            for (std::size_t column = 0; column < u.order; ++column) {
-                bezier.convert(std::span(poles).subspan(column), v.order, u.order);
-            }
+            raise_patch(coefficients, *given, {u.order, v.order}, poles, bezier);
+            coefficients += given->u * given->v;
             place_patch(u, v, i, j, poles, grid);
         }
     }
