@@ -46,9 +46,6 @@ void sequence_writer::write_lines(int number) {
 }
 
 void sequence_writer::DoCycle(int number, std::optional<point> further_hole) {
-    if (!seq::is_cycle(number)) {
-        job_.ui.ErrorBox("Internal error - DoCycle not called with proper sequence!");
-    }
     trace_sequence(number);
     const machine& m = job_.m;
     const sequence& cycle = m.sequences[number];

@@ -24,7 +24,7 @@ public:
     bool needs_restart() const;
 
 private:
-    void DoCycle(int number, std::optional<point> further_hole);
+    void DoCycle(int number, std::optional<point> further_hole);  // `number` is a cycle's
     void start_cycle(const sequence& cycle);
     void write_lines(int number);
     void DoSeqLine(const std::vector<SeqWord>& line);
