@@ -33,7 +33,7 @@ bool field_reader::ReadRecordHeader() {
 double field_reader::ReadFloat() {
     const double value = unpack<float>(take(sizeof(float)).data());
     if (!std::isfinite(value)) corrupt("a number is not finite");
-    if (ui_.IncDebug) ui_.say(value);
+    if (ui_.IncDebug) ui_.say(value);  // a real brings its blank
     return value;
 }
 
@@ -46,7 +46,7 @@ int field_reader::ReadInt() {
 std::string_view field_reader::skipped(int count) {
     const std::string_view bytes = take(count);
     if (count > 0) honour_abort_request();
-    if (ui_.IncDebug) ui_.say('(', IntText(count), " bytes.) ");
+    IncTrace('(', IntText(count), " bytes.)");
     return bytes;
 }
 

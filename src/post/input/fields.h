@@ -45,6 +45,7 @@ public:
     void check_length();
     [[noreturn]] void corrupt(std::string_view reason);
 
+    // The toolpath trace: the pieces and a blank.
     void IncTrace(const auto&... pieces) {
         if (ui_.IncDebug) [[unlikely]] {
             ui_.say(pieces..., ' ');

@@ -115,7 +115,7 @@ std::optional<tmr> toolpath_reader::ReadIncRecord() {
         job_.ui.ErrorBox("The order of elements in the 2 INC files do not match.");
     }
     if (!found) return std::nullopt;
-    if (job_.ui.IncDebug) job_.ui.say('#', record_.paired_count);
+    if (job_.ui.IncDebug) job_.ui.say('#', record_.paired_count);  // a real brings its blank
     in_.check_length();
     in_.LastCode = in_.code;
     return std::move(record_);
@@ -124,10 +124,7 @@ std::optional<tmr> toolpath_reader::ReadIncRecord() {
 bool toolpath_reader::next_header() {
     if (!in_.ReadRecordHeader()) return false;
     if (job_.second_set_active) ++PairedCount;
-    if (job_.ui.IncDebug) {
-        job_.ui.say(LineBreak, "Type: ", IntText(in_.code), "(Size: ", IntText(2 * in_.nwords),
-                    ") : ");
-    }
+    in_.IncTrace(LineBreak, "Type: ", IntText(in_.code), "(Size: ", IntText(2 * in_.nwords), ") :");
     job_.ui.trace(job_.second_set_active ? "Aux  " : "     ", "INC Rec Type ", in_.code, "...");
     return true;
 }

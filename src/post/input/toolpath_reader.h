@@ -26,7 +26,9 @@ private:
     bool seeking_paired_start() const { return job_.second_set_active && !PairedStarted; }
     bool has_current_layout() const;
 
-    // Stacks the record built so far, and begins another.
+    // `yield` fills in the record in hand, and `push` stacks it and begins another. The one left in
+    // hand is returned and the stack gives back the last pushed first, so a toolpath record is
+    // broken up from its last tool-motion record to its first.
     void push();
     void yield(command name, double x = 0, double y = 0, double z = 0);
 
