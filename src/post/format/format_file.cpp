@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view name_keyword = "NAME";
 constexpr std::uint64_t bytes_per_kb = 1024;
+constexpr std::size_t short_name_cut = 2;  // "postform.luc" becomes "postform.l"
 
 // Moves behind the next NAME line, and keeps its name.
 bool next_machine(format_parser& parser) {
@@ -51,6 +52,7 @@ void SelectMachine(format_parser& parser, std::string_view argument) {
 
 void parse_lines(format_parser& parser) {
     while (parser.ReadFormatLine()) {
+        // The line as written keeps pace; a letter line's address keeps its case.
         parser.keyword = NextWord(parser.CurrentLine);
         const letter written = parser.next_written_letter();
         if (parser.keyword == name_keyword) return;
@@ -100,8 +102,8 @@ format_file load_format_file(std::string name, dialogue& ui) {
     while (true) {
         opened<input_file> input = input_file::open(name);
         if (input) return {std::move(name), input->read_text()};
-        if (name.size() > 2 && name.ends_with('c')) {
-            name.resize(name.size() - 2);
+        if (name.size() > short_name_cut && name.ends_with('c')) {
+            name.resize(name.size() - short_name_cut);
         } else {
             ui.IoCheck(name, input.error);
         }

@@ -184,8 +184,7 @@ void block_writer::store(letter address, letter requested, double value) {
     Words.push_back(std::move(stored));
 }
 
-// The letter is marked, not given an impossible last value, so that <LASTH> and increments stay
-// true.
+// Marks the letter and leaves its last value alone, so that <LASTH> and increments stay true.
 void block_writer::Force(ref::index reference) {
     if (reference == ref::FRATE) {
         job_.Last[ref::FRATE] = job_.Last[m_.FRateLetter] = 0;
