@@ -93,6 +93,18 @@ std::string comment_line(const machine& m, std::string_view text) {
     return joined(m.CommentStart, inside, m.CommentEnd);
 }
 
+// As a tool change asks: a positive increment moves the count on by the old step and the new one,
+// and becomes the step; a positive first number is the next one written.
+void renumber(sequence_numbering& numbering, int first_number, int increment) {
+    if (increment > 0) {
+        numbering.SeqCurrent += std::int64_t{numbering.SeqIncrement} + increment;
+        numbering.SeqIncrement = increment;
+    }
+    if (first_number > 0) {
+        numbering.SeqCurrent = std::int64_t{first_number} - numbering.SeqIncrement;
+    }
+}
+
 }  // namespace
 
 toolpath_reader::toolpath_reader(post_job& job, toolpath_input& main, toolpath_input* paired,
@@ -354,15 +366,9 @@ void toolpath_reader::read_tool_change() {
         job_.ask_program_number = false;
         job_.Value[ref::PROGRAM] = program;
     }
-    sequence_numbering& numbering = job_.numbering;
     const int first_number = in_.ReadInt();
-    if (const int increment = in_.ReadInt(); increment > 0) {
-        numbering.SeqCurrent += std::int64_t{numbering.SeqIncrement} + increment;
-        numbering.SeqIncrement = increment;
-    }
-    if (first_number > 0) {
-        numbering.SeqCurrent = std::int64_t{first_number} - numbering.SeqIncrement;
-    }
+    const int increment = in_.ReadInt();
+    renumber(job_.numbering, first_number, increment);
 
     const int tool = in_.ReadInt();
     const int diameter_offset = in_.ReadInt();
