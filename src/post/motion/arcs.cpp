@@ -53,9 +53,9 @@ bool arc_writer::DoArc() {
 }
 
 arc_writer::arc arc_writer::read_arc() {
-    const tmr& record = queue_.current();
+    const tmr& centre = queue_.current();
     auto& Value = job_.Value;
-    arc a{record.name == command::cw ? clockwise : counter_clockwise, record.at(),
+    arc a{centre.name == command::cw ? clockwise : counter_clockwise, centre.at(),
           moves_.position()};
     job_.SetTechValue(ref::HCTR, a.centre.h);
     job_.SetTechValue(ref::VCTR, a.centre.v);
@@ -63,11 +63,12 @@ arc_writer::arc arc_writer::read_arc() {
     job_.ui.trace("I,JVals: ", Value[ref::IVAL], Value[ref::JVAL]);
 
     queue_.NextTmr();
-    if (record.name != command::endarc) {
-        job_.ui.ErrorBox(joined(command_name(record.name), " found after CW or CCW."));
+    const tmr& end = queue_.current();
+    if (end.name != command::endarc) {
+        job_.ui.ErrorBox(joined(command_name(end.name), " found after CW or CCW."));
     }
-    a.end = record.at();
-    a.d = record.Z;
+    a.end = end.at();
+    a.d = end.Z;
     moves_.sequences.SetHVD(a.end, a.d);
     job_.ui.trace("ENd point: ", a.end.h, a.end.v);
 
