@@ -30,7 +30,7 @@ void DumpTmr(post_job& job, tmr_queue& queue, const input_files& inputs) {
             [&ui](std::error_code error) { ui.IoCheck("Debug device (in DispTmr)", error); });
     }
 
-    job.second_set_active = false;
+    job.second_set_active = false;  // the rest is read from the main toolpath
     while (const std::optional<tmr> record = queue.GetTmr()) {
         output_file& device = listing ? *listing : ui.con.out();
         if (key != 'F') device.write("\n");

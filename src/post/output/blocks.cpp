@@ -55,7 +55,7 @@ void block_writer::place(const word& placed) {
     if (!m_.fixed_columns()) {
         append_piece(line_, placed.printed);
         line_ += placed.text;
-        if (placed.address == 'G' && placed.printed == '(') line_ += ')';
+        if (placed.address == 'G' && placed.printed == '(') line_ += ')';  // closes a comment
         line_ += m_.WordSeparator;
         return;
     }
