@@ -169,7 +169,7 @@ void comment(format_parser& p) {
 void coolant(format_parser& p) {
     const auto [on, off, mist, fourth, fifth] = optional_integers<5>(p);
     p.m.Coolant = {off, on, mist, fourth, fifth};
-    if (p.LastWord.empty()) return;
+    if (p.LastWord.empty()) return;  // the trace wants all five
     p.ui.trace("Coolant values: On, Off, Mist:\n", on, '\n', off, '\n', mist);
 }
 
@@ -221,13 +221,14 @@ void feedtype(format_parser& p) {
 
 bool says_no(format_parser& p) { return NextWord(p.CurrentLine) == "N"; }
 
+// The numbered lines come one line later: with a number on every line, the first has none.
 void first_numbered(format_parser& p) {
     if (says_no(p)) --p.m.numbering.SeqCounter;
 }
 
 void hcode(format_parser& p) {
     p.m.HCode = p.next_written_letter();
-    if (!is_one_of('e', p.file_name())) return;
+    if (!is_one_of('e', p.file_name())) return;  // the name allows no second letter set
     p.m.HCode2 = p.next_written_letter();
     if (p.m.HCode2 != no_letter) p.m.SecondSetEnabled = true;
 }
@@ -247,6 +248,7 @@ void last_numbered(format_parser& p) {
     if (says_no(p)) p.m.LastNumbered = false;
 }
 
+// Read and traced; nothing uses the codes.
 void lcomp(format_parser& p) {
     const auto [on, off] = optional_integers<2>(p);
     p.ui.trace("On, Off: ", IntText(on), IntText(off));
@@ -373,7 +375,7 @@ void vcode(format_parser& p) {
     p.ui.trace("VCode >", p.m.VCode, "<.");
 }
 
-void vrapid(format_parser& p) { p.next_integer(); }
+void vrapid(format_parser& p) { p.next_integer(); }  // read, and not used
 
 struct handled_keyword {
     std::string_view name;
