@@ -39,6 +39,7 @@ void sequence_writer::write_lines(int number) {
         if (number == seq::ENDCODE && &line == &body.back() && !job_.m.LastNumbered) {
             job_.numbering.SeqEvery = 0;
         }
+        // An arc's lines count as moved, so that a full circle, without an axis word, gets its F.
         if (number == seq::CCWCODE || number == seq::CWCODE) blocks_.Moved = true;
         DoSeqLine(line);
     }
