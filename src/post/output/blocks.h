@@ -41,7 +41,8 @@ public:
     // Writes a block that SWAPCODES still holds back.
     void finish();
 
-    // The next word of H, V or FRATE is written even when it has not changed.
+    // The next word of H, V or FRATE is written even when it has not changed; that of H or V only
+    // while the axes are absolute. forget_g_code does the same for the next G word.
     void Force(ref::index reference);
     void forget_g_code();
 
