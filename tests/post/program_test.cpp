@@ -134,6 +134,10 @@ TEST_F(Postgen, TracesEchoTheProgramAndChangeNothingInIt) {
 
     describe("EACH N<5>\n");
     expect_failure(run({"part"}, "ny"), ">N< 5\n");
+
+    // The right and off codes follow a left one, also behind an empty word.
+    describe("DCOMP 41 NONE 40\n");
+    EXPECT_THAT(run({"part"}, "ny").out, HasSubstr("Dcomp L, R, Off: 41 0 40 \n"));
 }
 
 // Under the trace, one key starts the run and one follows each record.

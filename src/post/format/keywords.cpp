@@ -185,8 +185,12 @@ void dcode(format_parser& p) {
     p.ui.trace("DCode >", p.m.DCode, "<; DRapidCode >", p.m.DRapidCode, "<.");
 }
 
+// The right and off codes are read whenever the left one is given, also behind an empty word.
 void dcomp(format_parser& p) {
-    const auto [left, right, off] = optional_integers<3>(p);
+    const int left = p.next_integer();
+    const bool has_more = !p.LastWord.empty();
+    const int right = has_more ? p.next_integer() : 0;
+    const int off = has_more ? p.next_integer() : 0;
     p.m.DcompLeft = left;
     p.m.DcompRight = right;
     p.m.DcompOff = off;
