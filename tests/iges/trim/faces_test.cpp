@@ -1,5 +1,6 @@
-// Faces of known area on closed surfaces, with their boundaries given in space alone. Each is tried
-// as it stands, and then turned, scaled, shuffled, reversed and made inexact.
+// Faces of known area on closed surfaces. Each is tried with its boundaries given in space, as it
+// stands, and then turned, scaled, shuffled, reversed and made inexact; and where its boundaries
+// are rectangles in the surface's parameters, with those too, by every TrimOption.
 
 #include <random>
 
@@ -67,12 +68,31 @@ double bend_area(double sweep, double low, double high) {
     return sweep * (3 * (high - low) + std::sin(high) - std::sin(low));
 }
 
+// Where a point lies along the profile of a surface of revolution, growing with u.
+using profile_measure = double (*)(const vec3&);
+
+double height(const vec3& point) { return point.z; }
+double around_tube(const vec3& point) {  // of the torus
+    const double angle = std::atan2(point.z, std::hypot(point.x, point.y) - 3);
+    return angle < 0 ? angle + two_pi : angle;
+}
+
+// A rectangle in the parameters, by its corners: the profile's measure and the angle about the
+// axis.
+using rectangle_corners = std::vector<vec2>;
+
+rectangle_corners between(vec2 low, vec2 high) {
+    return {low, {high.u, low.v}, high, {low.u, high.v}};
+}
+
 struct face_case {
     const char* name;
     nsurf_body surface;
     std::vector<curves> boundaries;  // the first is named as the outer one
     double area;
     std::size_t loops = 1;  // 0 where more than one count is right
+    profile_measure profile = nullptr;
+    std::vector<rectangle_corners> in_parameters = {};  // the same boundaries, if they are so
 };
 
 void PrintTo(const face_case& face, std::ostream* out) { *out << face.name; }
@@ -85,7 +105,13 @@ std::vector<face_case> face_cases() {
     const curves whole_ball = {pole_to_pole(0), pole_to_pole(0)};
     const db_line seam{at(1, 0, 0), at(1, 0, 3)};
     return {
-        {"cylinder", tube, {panel(0, two_pi, 0, 3)}, 6 * pi},
+        {"cylinder",
+         tube,
+         {panel(0, two_pi, 0, 3)},
+         6 * pi,
+         1,
+         height,
+         {between({0, 0}, {3, two_pi})}},
         {"cylinder_of_half_circles",
          tube,
          {{seam, parallel(1, 3, 0, pi), parallel(1, 3, pi, two_pi), seam, parallel(1, 0, 0, pi),
@@ -96,27 +122,63 @@ std::vector<face_case> face_cases() {
          tube,
          {{parallel(1, 1, 1, 1 + two_pi)}, {parallel(1, 3)}},
          4 * pi},
-        {"panel_after_the_seam", tube, {panel(0, pi, 0, 3)}, 3 * pi},
-        {"panel_before_the_seam", tube, {panel(pi, two_pi, 0, 3)}, 3 * pi},
-        {"panel_over_the_seam", tube, {panel(-1, 2, 1, 2)}, 3, 2},
+        {"panel_after_the_seam",
+         tube,
+         {panel(0, pi, 0, 3)},
+         3 * pi,
+         1,
+         height,
+         {between({0, 0}, {3, pi})}},
+        {"panel_before_the_seam",
+         tube,
+         {panel(pi, two_pi, 0, 3)},
+         3 * pi,
+         1,
+         height,
+         {between({0, pi}, {3, two_pi})}},
+        {"panel_over_the_seam",
+         tube,
+         {panel(-1, 2, 1, 2)},
+         3,
+         2,
+         height,
+         {between({1, -1}, {2, 2})}},
         {"strip_over_the_seam", tube, {panel(-1, 1, 1, 1.012)}, 0.024, 2},
         {"sliver_at_the_seam", tube, {panel(0, 0.003, 0, 3)}, 0.009},
         {"window_over_the_seam", tube, {panel(0, two_pi, 0, 3), panel(-1, 1, 1, 2)}, 6 * pi - 2, 3},
-        {"window_at_the_seam", tube, {panel(0, two_pi, 0, 3), panel(-1, 0, 1, 2)}, 6 * pi - 1, 2},
+        {"window_at_the_seam",
+         tube,
+         {panel(0, two_pi, 0, 3), panel(-1, 0, 1, 2)},
+         6 * pi - 1,
+         2,
+         height,
+         {between({0, 0}, {3, two_pi}), between({1, two_pi - 1}, {2, two_pi})}},
         {"window_named_as_outer", tube, {panel(1, 2, 1, 2), panel(0, two_pi, 0, 3)}, 6 * pi - 1, 2},
-        {"cone", tip, {wedge(0, two_pi)}, 15 * pi},
+        {"cone", tip, {wedge(0, two_pi)}, 15 * pi, 1, height, {between({0, 0}, {4, two_pi})}},
         {"cone_by_its_rim", tip, {{parallel(1.5, 2)}}, 15 * pi / 4},
-        {"wedge_after_the_seam", tip, {wedge(0, 2)}, 15},
+        {"wedge_after_the_seam", tip, {wedge(0, 2)}, 15, 1, height, {between({0, 0}, {4, 2})}},
         {"wedge_before_the_seam", tip, {wedge(-2, 0)}, 15},
-        {"wedge_over_the_seam", tip, {wedge(-1, 1)}, 15, 0},
+        {"wedge_over_the_seam", tip, {wedge(-1, 1)}, 15, 0, height, {between({0, -1}, {4, 1})}},
         {"sphere", ball, {whole_ball}, 16 * pi},
-        {"gore_before_the_seam", ball, {gore(-pi, 0)}, 4 * pi},
-        {"gore_over_the_seam", ball, {gore(-1, 2)}, 12, 0},
+        {"gore_before_the_seam",
+         ball,
+         {gore(-pi, 0)},
+         4 * pi,
+         1,
+         height,
+         {between({0, pi}, {2, two_pi})}},
+        {"gore_over_the_seam", ball, {gore(-1, 2)}, 12, 0, height, {between({0, -1}, {2, 2})}},
         {"gore_by_one_arc_over_the_pole",
          ball,
          {{parallel(2, 0, 1, 1 + pi), meridian(1, 0, 2, 0, pi)}},
          4 * pi},
-        {"lune", ball, {{pole_to_pole(1), pole_to_pole(3)}}, 16},
+        {"lune",
+         ball,
+         {{pole_to_pole(1), pole_to_pole(3)}},
+         16,
+         1,
+         height,
+         {between({-2, 1}, {2, 3})}},
         {"half_by_a_circle_over_both_poles",
          ball,
          {{meridian(1, 0, 2, 0.3, 0.3 + two_pi)}},
@@ -129,11 +191,56 @@ std::vector<face_case> face_cases() {
          {{spot({0, 1, 0}, 0.5)}, {spot({0, -1, 0.3}, 0.4)}},
          16 * pi - spot_area(0.5) - spot_area(0.4),
          2},
-        {"torus", ring, {bend(0, two_pi, 0, two_pi)}, 12 * pi * pi},
-        {"pipe_bend", ring, {bend(-2, 0, 0, two_pi)}, 12 * pi},
-        {"fillet_below_the_seam", ring, {bend(0, two_pi, -1, 0)}, bend_area(two_pi, -1, 0)},
+        {"torus",
+         ring,
+         {bend(0, two_pi, 0, two_pi)},
+         12 * pi * pi,
+         1,
+         around_tube,
+         {between({0, 0}, {two_pi, two_pi})}},
+        {"pipe_bend",
+         ring,
+         {bend(-2, 0, 0, two_pi)},
+         12 * pi,
+         1,
+         around_tube,
+         {between({0, two_pi - 2}, {two_pi, two_pi})}},
+        {"fillet_below_the_seam",
+         ring,
+         {bend(0, two_pi, -1, 0)},
+         bend_area(two_pi, -1, 0),
+         1,
+         around_tube,
+         {between({two_pi - 1, 0}, {two_pi, two_pi})}},
         {"patch_over_both_seams", ring, {bend(-1, 1, -1, 2)}, bend_area(2, -1, 2), 4},
     };
+}
+
+// The parameter in a range at which a measure that grows along it reaches a value.
+template <typename Measure>
+double parameter_where(interval range, double value, Measure measure) {
+    for (int i = 0; i < 60; ++i) {
+        const double middle = range.at(0.5);
+        (measure(middle) < value ? range.lo : range.hi) = middle;
+    }
+    return range.at(0.5);
+}
+
+// u follows the profile and v the angle about the axis, both found on the surface itself.
+vec2 parameters_of(const face_case& face, vec2 corner) {
+    const iges::surface_handle surface = opened(face.surface);
+    const uv_range& range = surface.range();
+    const double u = parameter_where(range.u, corner.u, [&](double at) {
+        return face.profile(surface.point({at, range.v.at(0.5)}));
+    });
+    const double turns = std::floor(corner.v / two_pi);
+    const double v = turns * range.v.length() +
+                     parameter_where(range.v, corner.v - turns * two_pi, [&](double at) {
+                         const vec3 p = surface.point({range.u.at(0.5), at});
+                         const double angle = std::atan2(p.y, p.x);
+                         return angle < 0 ? angle + two_pi : angle;
+                     });
+    return {u, v};
 }
 
 // How a sender might state the same face otherwise. Variant 0 changes nothing.
@@ -150,24 +257,45 @@ public:
     double scale() const { return scale_; }
     std::string settings() const { return variant_ % 4 == 3 ? "FixDegenerateSurf 0" : ""; }
 
-    iges_model write(const face_case& face) {
+    // With a preference, each boundary is also given in the parameters; without curves in space, in
+    // those alone.
+    iges_model write(const face_case& face, std::optional<int> preference = std::nullopt,
+                     bool in_space = true) {
         iges_model model;
         nsurf_body surface = face.surface;
         xform_points(surface.points, place_);
         const int base = add_surface(model, surface);
         std::vector<int> boundaries;
-        for (const curves& boundary : face.boundaries) {
-            std::vector<int> members;
-            for (const db_body& curve : boundary)
-                members.push_back(add_curve(model, restate(curve)));
-            if (variant_ != 0) std::ranges::shuffle(members, random_);
-            boundaries.push_back(add_boundary(model, 0, add_composite(model, members)));
+        for (std::size_t i = 0; i < face.boundaries.size(); ++i) {
+            int xyz = 0;
+            if (in_space) {
+                std::vector<int> members;
+                for (const db_body& curve : face.boundaries[i])
+                    members.push_back(add_curve(model, restate(curve)));
+                if (variant_ != 0) std::ranges::shuffle(members, random_);
+                xyz = add_composite(model, members);
+            }
+            const int uv = preference ? add_sides(model, face, face.in_parameters.at(i)) : 0;
+            boundaries.push_back(add_boundary(model, uv, xyz, preference.value_or(0)));
         }
         add_face(model, base, boundaries.front(), {boundaries.begin() + 1, boundaries.end()});
         return model;
     }
 
 private:
+    // The sides of a rectangle in the parameters, as lines.
+    int add_sides(iges_model& model, const face_case& face, const rectangle_corners& corners) {
+        std::vector<int> sides;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            vec2 from = parameters_of(face, corners[i]);
+            vec2 to = parameters_of(face, corners[(i + 1) % corners.size()]);
+            if (random_() % 2 == 0) std::swap(from, to);
+            sides.push_back(add_curve(model, db_line{{from.u, from.v, 0}, {to.u, to.v, 0}}));
+        }
+        std::ranges::shuffle(sides, random_);
+        return add_composite(model, sides);
+    }
+
     vec3 direction() {
         std::normal_distribution normal;
         return vec_normalize({normal(random_), normal(random_), normal(random_)}, 0);
@@ -211,6 +339,41 @@ TEST_P(Faces, HaveTheirAreaAndClosedLoops) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Faces, testing::ValuesIn(face_cases()),
+                         testing::PrintToStringParamName());
+
+class FacesInParameters : public testing::TestWithParam<face_case> {};
+
+// Each TrimOption with each preference in turn, and then the parameters alone, where no curve in
+// space can stand in for them.
+TEST_P(FacesInParameters, HaveTheirAreaByEveryTrimOption) {
+    constexpr int uv_alone = 6;
+    const face_case& face = GetParam();
+    for (int option = 0; option <= uv_alone; ++option) {
+        SCOPED_TRACE(option);
+        sender other(static_cast<unsigned>(option) + 1);
+        const iges_model model = other.write(face, option % 3, option != uv_alone);
+        const std::string settings =
+            other.settings() + "\nTrimOption " + params(option == uv_alone ? 3 : option);
+        const loaded result = load_iges(model, {}, settings);
+        const auto found = judge_faces(result.dsn, 5 * project_tol);
+        const double area = face.area * other.scale() * other.scale();
+        ASSERT_EQ(found.size(), 1U) << result.out;
+        EXPECT_EQ(result.counted(144), std::pair(1, 0));
+        EXPECT_NEAR(found[0].area, area, 0.001 * area + 10 * project_tol * other.scale());
+        if (face.loops != 0) {
+            EXPECT_EQ(found[0].loops, face.loops);
+        }
+    }
+}
+
+std::vector<face_case> faces_in_parameters() {
+    std::vector<face_case> chosen;
+    std::ranges::copy_if(face_cases(), std::back_inserter(chosen),
+                         [](const face_case& face) { return !face.in_parameters.empty(); });
+    return chosen;
+}
+
+INSTANTIATE_TEST_SUITE_P(, FacesInParameters, testing::ValuesIn(faces_in_parameters()),
                          testing::PrintToStringParamName());
 
 }  // namespace
