@@ -337,6 +337,38 @@ TEST(Plane, ABoundedOneIsAFace) {
     EXPECT_EQ(plain.dsn.all<db_arc>().size(), 1U);
 }
 
+TEST(Plane, ABoundedOneTakesItsBoundaryTurnedScaledAndInAnyOrder) {
+    // A turn of 0.7 about (1, 2, 2) / 3, and a move.
+    const vec3 axis{1.0 / 3, 2.0 / 3, 2.0 / 3};
+    const double c = std::cos(0.7);
+    const double s = std::sin(0.7);
+    std::vector<double> rows;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const double cross = i == j ? 0 : ((j - i + 3) % 3 == 1 ? -1 : 1) * axis[3 - i - j];
+            rows.push_back((i == j ? c : 0) + (1 - c) * axis[i] * axis[j] + s * cross);
+        }
+        rows.push_back(std::array{1.0, -2.0, 3.0}[i]);
+    }
+    iges_model model;
+    model.global = global_parameters(2);
+    const int turn = model.add(124, params(rows), part);
+    const auto side = [&](vec3 from, vec3 to) { return model.add(110, params(from, to), part); };
+    const int members =
+        add_composite(model, {side({1, 3, 1}, {4, 3, 1}), side({1, 1, 1}, {1, 3, 1}),
+                              side({4, 1, 1}, {1, 1, 1}), side({4, 1, 1}, {4, 3, 1})});
+    model.add(108, params(0, 0, 1, 1, members, 0, 0, 1, 0), {.form = 1, .matrix = turn});
+    const judged_face face = only_face(load_iges(model));
+    EXPECT_NEAR(face.area, 24, 1e-4);
+    const vec3 middle{2.5, 2, 1};
+    vec3 turned;
+    for (int i = 0; i < 3; ++i) {
+        turned[i] = rows[4 * i + 3];
+        for (int j = 0; j < 3; ++j) turned[i] += rows[4 * i + j] * middle[j];
+    }
+    EXPECT_THAT(face.centroid, near(2 * turned, 1e-4));
+}
+
 TEST(OffsetSurface, ItsDistanceFollowsTheScale) {
     iges_model model;
     model.global = global_parameters(2);
