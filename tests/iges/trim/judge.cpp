@@ -25,23 +25,43 @@ void integrate(int parts, auto add) {
     }
 }
 
+// The shares of a step at which v passes from one span to the next. Gauss's rule is only as good
+// as the integrand is smooth, which it is within a span.
+std::vector<double> cuts_at_v_spans(const surface_handle& surface, vec2 from, vec2 to) {
+    std::vector<double> cuts = {0};
+    const span_table& spans = surface.spans(along_v);
+    for (std::size_t i = 1; i < spans.count() && to.v != from.v; ++i) {
+        const double share = (spans[i].lo - from.v) / (to.v - from.v);
+        if (share > 0 && share < 1) cuts.push_back(share);
+    }
+    cuts.push_back(1);
+    std::ranges::sort(cuts);
+    return cuts;
+}
+
 // Green's theorem: a step of a loop adds the strip between it and the edge where u starts.
 void add_strip(const surface_handle& surface, vec2 from, vec2 to, double sense, moments& sum) {
     const span_table& spans = surface.spans(along_u);
-    const int parts = 1 + static_cast<int>(24 * surface.range().share(to - from));
-    integrate(parts, [&](double along, double outer_weight) {
-        const vec2 end = vec2_lerp(from, to, along);
-        for (std::size_t i = 0; i <= spans.index_of(end.u); ++i) {
-            const interval u{spans[i].lo, std::min(spans[i].hi, end.u)};
-            integrate(2, [&](double share, double weight) {
-                const surface_point at = surface.eval({u.at(share), end.v});
-                const double area = sense * outer_weight * (to.v - from.v) * weight * u.length() *
-                                    vec_length(vec_cross(at.su, at.sv));
-                sum.area += area;
-                sum.first += area * at.p;
-            });
-        }
-    });
+    const std::vector<double> cuts = cuts_at_v_spans(surface, from, to);
+    for (std::size_t piece = 0; piece + 1 < cuts.size(); ++piece) {
+        const interval shares{cuts[piece], cuts[piece + 1]};
+        const vec2 start = vec2_lerp(from, to, shares.lo);
+        const vec2 end_of_piece = vec2_lerp(from, to, shares.hi);
+        const int parts = 1 + static_cast<int>(24 * surface.range().share(end_of_piece - start));
+        integrate(parts, [&](double along, double outer_weight) {
+            const vec2 end = vec2_lerp(start, end_of_piece, along);
+            for (std::size_t i = 0; i <= spans.index_of(end.u); ++i) {
+                const interval u{spans[i].lo, std::min(spans[i].hi, end.u)};
+                integrate(2, [&](double share, double weight) {
+                    const surface_point at = surface.eval({u.at(share), end.v});
+                    const double area = sense * outer_weight * (end_of_piece.v - start.v) * weight *
+                                        u.length() * vec_length(vec_cross(at.su, at.sv));
+                    sum.area += area;
+                    sum.first += area * at.p;
+                });
+            }
+        });
+    }
 }
 
 vec2 uv_of(const db_inter_uv& record) { return {record.uv0[0], record.uv0[1]}; }
