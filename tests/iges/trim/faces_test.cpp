@@ -97,12 +97,9 @@ struct face_case {
 
 void PrintTo(const face_case& face, std::ostream* out) { *out << face.name; }
 
-std::vector<face_case> face_cases() {
+// Of the cylinder of radius 1 and height 3.
+std::vector<face_case> cylinder_cases() {
     const nsurf_body tube = cylinder(1, 3);
-    const nsurf_body tip = cone(3, 4);
-    const nsurf_body ball = sphere(2);
-    const nsurf_body ring = torus(3, 1);
-    const curves whole_ball = {pole_to_pole(0), pole_to_pole(0)};
     const db_line seam{at(1, 0, 0), at(1, 0, 3)};
     return {
         {"cylinder",
@@ -154,11 +151,26 @@ std::vector<face_case> face_cases() {
          height,
          {between({0, 0}, {3, two_pi}), between({1, two_pi - 1}, {2, two_pi})}},
         {"window_named_as_outer", tube, {panel(1, 2, 1, 2), panel(0, two_pi, 0, 3)}, 6 * pi - 1, 2},
+    };
+}
+
+// Of the cone of radius 3 and height 4.
+std::vector<face_case> cone_cases() {
+    const nsurf_body tip = cone(3, 4);
+    return {
         {"cone", tip, {wedge(0, two_pi)}, 15 * pi, 1, height, {between({0, 0}, {4, two_pi})}},
         {"cone_by_its_rim", tip, {{parallel(1.5, 2)}}, 15 * pi / 4},
         {"wedge_after_the_seam", tip, {wedge(0, 2)}, 15, 1, height, {between({0, 0}, {4, 2})}},
         {"wedge_before_the_seam", tip, {wedge(-2, 0)}, 15},
         {"wedge_over_the_seam", tip, {wedge(-1, 1)}, 15, 0, height, {between({0, -1}, {4, 1})}},
+    };
+}
+
+// Of the sphere of radius 2.
+std::vector<face_case> sphere_cases() {
+    const nsurf_body ball = sphere(2);
+    const curves whole_ball = {pole_to_pole(0), pole_to_pole(0)};
+    return {
         {"sphere", ball, {whole_ball}, 16 * pi},
         {"gore_before_the_seam",
          ball,
@@ -191,6 +203,13 @@ std::vector<face_case> face_cases() {
          {{spot({0, 1, 0}, 0.5)}, {spot({0, -1, 0.3}, 0.4)}},
          16 * pi - spot_area(0.5) - spot_area(0.4),
          2},
+    };
+}
+
+// Of the torus with the radii 3 and 1.
+std::vector<face_case> torus_cases() {
+    const nsurf_body ring = torus(3, 1);
+    return {
         {"torus",
          ring,
          {bend(0, two_pi, 0, two_pi)},
@@ -214,6 +233,14 @@ std::vector<face_case> face_cases() {
          {between({two_pi - 1, 0}, {two_pi, two_pi})}},
         {"patch_over_both_seams", ring, {bend(-1, 1, -1, 2)}, bend_area(2, -1, 2), 4},
     };
+}
+
+std::vector<face_case> face_cases() {
+    std::vector<face_case> all;
+    for (auto* cases : {cylinder_cases, cone_cases, sphere_cases, torus_cases}) {
+        std::ranges::move(cases(), std::back_inserter(all));
+    }
+    return all;
 }
 
 // The parameter in a range at which a measure that grows along it reaches a value.
