@@ -27,8 +27,8 @@ protected:
         const spline_body spline = write_intersect_spline(run, 94, settings.project_tol);
         const surface_handle handle = opened(surface);
         double found = 0;
-        for (double t = 0; t < spline.head.end; t += 0.01) {
-            found = std::max(found, miss(point_at(spline, t)));
+        for (int step = 0; step < 100 * spline.head.end; ++step) {
+            found = std::max(found, miss(point_at(spline, step / 100.0)));
         }
         const std::vector<db_inter_uv>& records = spline.inter->records;
         for (std::size_t i = 1; i < records.size(); ++i) {
