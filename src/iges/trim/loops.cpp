@@ -13,10 +13,85 @@ constexpr double widest_tail = 4;    // from the end of the run
 double turn_count(const chain& c) { return std::abs(c.winding().u) + std::abs(c.winding().v); }
 bool is_ring(const chain& c) { return turn_count(c) != 0; }
 
+// Of the range: an area below this is none.
+constexpr double least_share = 1e-13;
+
+// A point, or a slit that goes there and back, as along a seam.
+bool is_slit(const chain& c, const uv_range& range) {
+    return !is_ring(c) &&
+           std::abs(c.area(range)) <= least_share * range.u.length() * range.v.length();
+}
+
 double length_of(const chain& c) {
     double length = 0;
     for (const inter_run& run : c.runs) length += run_chords(run.points).back();
     return length;
+}
+
+double distance_to_run(const vec3& point, const inter_run& run) {
+    double nearest = vec_distance(point, run.points.front().point);
+    for (std::size_t i = 1; i < run.points.size(); ++i) {
+        const vec3& from = run.points[i - 1].point;
+        const vec3 step = run.points[i].point - from;
+        const double along = std::clamp(
+            vec_dot(point - from, step) / std::max(vec_length_sq(step), small_tol), 0.0, 1.0);
+        nearest = std::min(nearest, vec_distance(point, from + along * step));
+    }
+    return nearest;
+}
+
+// Whether a run goes back the way that another came.
+bool retraces(const inter_run& back, const inter_run& forth, double reach) {
+    constexpr std::size_t samples = 8;
+    const std::vector<inter_point>& points = back.points;
+    if (vec_distance(points.front().point, forth.points.back().point) > reach ||
+        vec_distance(points.back().point, forth.points.front().point) > reach) {
+        return false;
+    }
+    for (std::size_t k = 1; k < samples; ++k) {
+        if (distance_to_run(points[k * (points.size() - 1) / samples].point, forth) > reach) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// From the end of one run to the start of another that lies at the same place in space.
+chain_link link_in_place(const inter_point& end, const inter_point& start,
+                         const trim_target& target) {
+    chain_link link{vec_distance(end.point, start.point)};
+    for (const std::size_t direction : {along_u, along_v}) {
+        const double share =
+            (start.uv[direction] - end.uv[direction]) / target.range()[direction].length();
+        if (target.closed(direction) && std::abs(share) > 0.5)
+            link.turns[direction] = share < 0 ? 1 : -1;
+    }
+    const edge_set pole = target.pole_at(end.point);
+    if (pole != 0 && pole == target.pole_at(start.point)) link.pole = pole;
+    return link;
+}
+
+// A boundary may go up to a pole and straight back, as senders go along a seam. That slit bounds
+// nothing, and on the surface it may seem to go around the pole, so it is cut out.
+void cut_out_slits_to_poles(chain& c, const trim_target& target) {
+    const double reach = widest_joint * target.slack();
+    for (std::size_t i = 0; c.runs.size() > 2 && i < c.runs.size();) {
+        const std::size_t n = c.runs.size();
+        const std::size_t next = (i + 1) % n;
+        if (c.links[i].pole == 0 || !retraces(c.runs[next], c.runs[i], reach)) {
+            ++i;
+            continue;
+        }
+        // The two go last, and the run before them leads to the first.
+        const auto turn = static_cast<std::ptrdiff_t>((next + 1) % n);
+        std::rotate(c.runs.begin(), c.runs.begin() + turn, c.runs.end());
+        std::rotate(c.links.begin(), c.links.begin() + turn, c.links.end());
+        c.runs.resize(n - 2);
+        c.links.resize(n - 2);
+        c.links.back() =
+            link_in_place(c.runs.back().points.back(), c.runs.front().points.front(), target);
+        i = 0;
+    }
 }
 
 // A chain that touches a pole does not go around it: there it can take back any turn.
@@ -254,9 +329,19 @@ bool close_chain(chain c, trim_target& target, std::vector<trim_loop>& loops) {
         if (!join_along_rim(std::move(pieces), target, loops)) return false;
 
         // A piece that is no more than noise at the seam can send a loop right around the rim.
+        // One that lies along the rim makes a loop of no size, which bounds nothing.
         double joined = 0;
-        for (std::size_t i = first; i < loops.size(); ++i)
-            joined += polygon_area(loop_polygon(loops[i]));
+        for (std::size_t i = first; i < loops.size();) {
+            const double loop_area = polygon_area(loop_polygon(loops[i]));
+            joined += loop_area;
+            const bool empty =
+                std::abs(loop_area) <= least_share * range.u.length() * range.v.length();
+            if (empty && loops.size() - first > 1) {
+                loops.erase(loops.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
         return std::abs(joined - std::abs(area)) < range.u.length() * range.v.length() / 2;
     }
     loop_builder loop(target);
@@ -277,6 +362,7 @@ std::optional<trim_boundary> make_boundary(const std::vector<inter_run>& runs, b
     if (chains.size() > 1)
         std::erase_if(chains, [&](const chain& c) { return length_of(c) <= widest; });
     for (chain& c : chains) {
+        cut_out_slits_to_poles(c, target);
         unwind_at_pole(c);
         if (turn_count(c) == 2) untwist(c, target);
         if (turn_count(c) > 1) return std::nullopt;
@@ -284,6 +370,13 @@ std::optional<trim_boundary> make_boundary(const std::vector<inter_run>& runs, b
         for (const chain_link& link : c.links)
             boundary.has_gap = boundary.has_gap || link.gap > widest;
     }
+    // A seam that a boundary goes up and down, as beside a pole or between rings, may miss the
+    // rest by more than a joint. Then it is a slit of its own, which bounds nothing.
+    const auto slit = [&](const chain& c) {
+        return is_slit(c, target.range()) ||
+               (c.runs.size() == 2 && retraces(c.runs[1], c.runs[0], widest));
+    };
+    if (!std::ranges::all_of(chains, slit)) std::erase_if(chains, slit);
     if (chains.size() > 1 && !std::ranges::all_of(chains, is_ring)) {
         return std::nullopt;
     }
@@ -300,11 +393,7 @@ std::vector<vec2> loop_polygon(const trim_loop& loop) {
 }
 
 bool encloses_nothing(const trim_boundary& boundary, const uv_range& range) {
-    constexpr double least_share = 1e-13;
-    return std::ranges::all_of(boundary.chains, [&](const chain& c) {
-        return !is_ring(c) &&
-               std::abs(c.area(range)) <= least_share * range.u.length() * range.v.length();
-    });
+    return std::ranges::all_of(boundary.chains, [&](const chain& c) { return is_slit(c, range); });
 }
 
 std::optional<std::vector<trim_loop>> close_loops(std::vector<trim_boundary> boundaries,

@@ -50,6 +50,20 @@ curves gore(double from, double to) {
 
 db_arc pole_to_pole(double angle) { return meridian(angle, 0, 2, -pi / 2, pi / 2); }
 
+// Of that sphere: a window between two latitudes, beside the seam, that a sender reaches by slits
+// along the seam from both poles.
+curves window_by_slits(double width, double low, double high) {
+    const auto seam = [](double from, double to) { return meridian(0, 0, 2, from, to); };
+    return {seam(-pi / 2, low),
+            seam(low, high),
+            seam(high, pi / 2),
+            seam(pi / 2, high),
+            parallel(2 * std::cos(high), 2 * std::sin(high), -width, 0),
+            meridian(-width, 0, 2, low, high),
+            parallel(2 * std::cos(low), 2 * std::sin(low), -width, 0),
+            seam(low, -pi / 2)};
+}
+
 // On that sphere, around a direction. It encloses an area of 8 pi (1 - cos(opening)).
 db_arc spot(const vec3& direction, double opening) {
     const vec3 n = vec_normalize(direction, 0);
@@ -203,6 +217,11 @@ std::vector<face_case> sphere_cases() {
          {{spot({0, 1, 0}, 0.5)}, {spot({0, -1, 0.3}, 0.4)}},
          16 * pi - spot_area(0.5) - spot_area(0.4),
          2},
+        {"window_reached_by_slits_from_both_poles",
+         ball,
+         {{spot({0, -1, 0.3}, 0.4)}, window_by_slits(1, -0.3, 0.6)},
+         16 * pi - spot_area(0.4) - 4 * (std::sin(0.6) + std::sin(0.3)),
+         0},
     };
 }
 

@@ -166,6 +166,21 @@ TEST(TrimmedSurface, ACoarseSendersCurvesStillMeetAtTheSeam) {
     EXPECT_NEAR(only_face(load_iges(model)).area, 1200 * pi, 3);
 }
 
+TEST(TrimmedSurface, ASeamThatMissesItsRingsLeavesTheBandBetweenThem) {
+    constexpr double miss = 60 * project_tol;
+    iges_model model;
+    const auto rim = [&](double z) {
+        return add_curve(model, db_arc{{0, 0, z}, {0, 0, 1}, {1, 0, 0}, two_pi, 20});
+    };
+    const auto seam = [&](double from, double to) {
+        return add_curve(model, db_line{{20, 0, from}, {20, 0, to}});
+    };
+    const int members =
+        add_composite(model, {rim(0), seam(miss, 30 - miss), rim(30), seam(30 - miss, miss)});
+    add_face(model, add_surface(model, cylinder(20, 30)), add_boundary(model, 0, members));
+    EXPECT_NEAR(only_face(load_iges(model)).area, 1200 * pi, 3);
+}
+
 TEST(TrimmedSurface, ASplineSurfaceKeepsItsOwnParameters) {
     // x = u and y = v, with the breakpoints 0, 2, 5 and 0, 4.
     std::string patches;
