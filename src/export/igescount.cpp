@@ -81,25 +81,30 @@ std::optional<std::size_t> find_record_length(input_file& input, const std::stri
         con.print("Error reading start of file.\n");
         return std::nullopt;
     }
-    const auto report = [&](const char* message) {
+    // Every message about the file follows its name.
+    const auto tell = [&](const char* message) {
         con.print("File name : %s\n%s", name.c_str(), message);
+    };
+    const auto refuse = [&](const char* message) {
+        tell(message);
         return std::nullopt;
     };
     const char section = to_upper(start[section_column]);
-    if (section == 'B') return report("Cannot handle binary iges files. Exiting ...\n");
-    if (section == 'C') return report("Cannot handle compressed ascii iges files. Exiting ...\n");
-    if (!is_one_of(section, "SG")) return report(" Not an iges file / error in iges file.\n");
+    if (section == 'B') return refuse("Cannot handle binary iges files. Exiting ...\n");
+    if (section == 'C') return refuse("Cannot handle compressed ascii iges files. Exiting ...\n");
+    if (!is_one_of(section, "SG")) return refuse(" Not an iges file / error in iges file.\n");
 
+    // A line ends in CR LF, in LF alone, or in nothing.
     for (const std::size_t length : {line_width + 2, line_width + 1, line_width}) {
         if (!is_one_of(start[length + section_column], "SGsg")) continue;
         if (section == 'G') {
-            report(
+            tell(
                 "     WARNING - START SECTION MISSING IN FILE.\n"
                 "     WARNING - START SECTION MISSING IN FILE.\n");
         }
         return length;
     }
-    return report("Not an iges file / error in iges file.\n");
+    return refuse("Not an iges file / error in iges file.\n");
 }
 
 struct entity_counts {
@@ -171,8 +176,9 @@ bool report_file(configuration& config, const std::string& name, console& con) {
         return false;
     }
     print_counts(*counts, con);
-    if (counts->cut)
+    if (counts->cut) {
         con.print_error("The last directory entry of %s is incomplete.\n", name.c_str());
+    }
     return !counts->cut;
 }
 
