@@ -1,6 +1,7 @@
 // lineends copies a file with its line ends rewritten, or cuts a file without any into lines.
 
 #include <algorithm>
+#include <array>
 
 #include "platform/numbers.h"
 #include "platform/program.h"
@@ -26,7 +27,12 @@ constexpr std::string_view usage_text =
 // Where each word stands on the command line.
 enum word : std::size_t { infile = 1, outfile, char_num, perline };
 
-std::string_view ending_of(int code) { return code == 1 ? "\n" : code == 2 ? "\r\n" : ""; }
+// By the char_num code: none, LF, CR LF. Any other code writes none too.
+constexpr std::array<std::string_view, 3> endings = {"", "\n", "\r\n"};
+
+std::string_view ending_of(int code) {
+    return code >= 0 && code < std::ssize(endings) ? endings[code] : "";
+}
 
 constexpr bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 
@@ -96,11 +102,13 @@ int lineends_main(const arguments& args, console& con) {
     output_file output = opened_or_exit(con, output_file::create(args[outfile], {&input.source()}));
     if (last_word == outfile) {
         copy_rest(input, output);
-    } else if (const std::string_view ending = ending_of(leading_integer(args[char_num]));
-               length > 0) {
-        cut_lines(input, output, ending, length);
     } else {
-        convert_line_ends(input, output, ending);
+        const std::string_view ending = ending_of(leading_integer(args[char_num]));
+        if (length > 0) {
+            cut_lines(input, output, ending, length);
+        } else {
+            convert_line_ends(input, output, ending);
+        }
     }
     output.close();
     return exit_success;
