@@ -34,7 +34,8 @@ void print_wrong_version(output_file& out, unsigned version) {
 }
 
 void layer_marks::mark(std::string_view layer, console& con) {
-    const int number = leading_integer(layer) & 0xFF;
+    // An item header holds its layer in one byte, so a larger number stands for its low byte.
+    const int number = static_cast<std::uint8_t>(leading_integer(layer));
     marked_.set(number);
     con.print("not writing layer %d\n", number);
 }
