@@ -1,4 +1,4 @@
-// The design file (.dsn) as values: a header, then items back to back. docs/design-file.md
+// The design file (.dsn) as values: a header, then items back to back. docs/formats/design-file.md
 // describes the format; layout.h says in which order the pieces of an item are stored.
 #pragma once
 
