@@ -13,7 +13,6 @@ namespace quintor {
 namespace {
 
 constexpr float axis_change_tolerance = 1e-6F;
-constexpr float level_tolerance = 1e-6F;    // of the Z that a horizontal direction may take on
 constexpr double upright_tolerance = 1e-4;  // an axis that was written with five decimals
 
 // A position is six values: x, y, z, and the tool axis i, j, k.
@@ -316,13 +315,9 @@ private:
         write({comp_state_.value_or(INC_LINEAR), position_.point});
     }
 
-    // A height, which stays one unless the coordinate system tilts the XY plane.
     float transformed_level(float level) const {
-        const auto stays_level = [&](const vec3f& direction) {
-            return std::abs(transformed(direction, apply_as::direction).z) < level_tolerance;
-        };
-        if (!mcs_ || !stays_level({1, 0, 0}) || !stays_level({0, 1, 0})) return level;
-        return transformed({0, 0, level}, apply_as::point).z;
+        return converted_level(level,
+                               [this](const vec3f& v, apply_as as) { return transformed(v, as); });
     }
 
     // As far below the hole's top as the text has it, in whatever frame the top has gone to.

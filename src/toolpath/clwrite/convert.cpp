@@ -15,7 +15,6 @@ constexpr int rate_decimals = 2;
 constexpr int dwell_decimals = 2;
 constexpr int matrix_decimals = 8;
 constexpr float right_angle = 90;
-constexpr float level_tolerance = 1e-6F;  // of the Z that a horizontal direction may take on
 constexpr std::string_view continued = "$\n        ";
 
 enum class motion { feed, rapid, plunge, none };
@@ -149,15 +148,6 @@ private:
         return static_cast<float>(converted(top, apply_as::point).z - depth);
     }
 
-    // A height, which stays one unless the conversion tilts the XY plane.
-    float converted_level(float level) const {
-        const auto stays_level = [&](const vec3f& direction) {
-            return std::abs(converted(direction, apply_as::direction).z) < level_tolerance;
-        };
-        if (!converts() || !stays_level({1, 0, 0}) || !stays_level({0, 1, 0})) return level;
-        return converted({0, 0, level}, apply_as::point).z;
-    }
-
     // The level belongs to the CYCLE statement, so each new one needs another.
     void open_cycle(float level) {
         set_multax(options_.five_axis);
@@ -176,8 +166,9 @@ private:
                  decimals{cycle.plunge_rate, rate_decimals});
         if (cycle.dwell > 0) apt_.add(",DWELL,", decimals{cycle.dwell, dwell_decimals});
         if (cycle.cycle == drill_cycle_kind::peck) apt_.add(",INCR,", cycle.peck_increment);
+        const auto convert = [this](const vec3f& v, apply_as as) { return converted(v, as); };
         apt_.line(",RAPTO,", cycle.plunge_clearance, ",RTRCTO,",
-                  converted_level(cycle.between_holes));
+                  converted_level(cycle.between_holes, convert));
     }
 
     // The first move of a thread cycle only gives the start.

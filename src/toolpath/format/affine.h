@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 #include "util/inccalc.h"
 
@@ -44,6 +45,17 @@ constexpr vec3 affine_apply(const vec3& v, const affine_matrix& m, apply_as as =
 constexpr vec3f affine_apply_f(const vec3f& v, const affine_matrix& m,
                                apply_as as = apply_as::point) {
     return vec3_to_vec3f(affine_apply(vec3f_to_vec3(v), m, as));
+}
+
+// A height under a change of coordinates, `convert(v, as)` for a vec3f: it goes with the points
+// while horizontal directions stay horizontal, and is kept as it is where the XY plane tilts.
+float converted_level(float level, const auto& convert) {
+    constexpr float level_tolerance = 1e-6F;  // of the Z that a horizontal direction may take on
+    const auto stays_level = [&](const vec3f& direction) {
+        return std::abs(convert(direction, apply_as::direction).z) < level_tolerance;
+    };
+    if (!stays_level({1, 0, 0}) || !stays_level({0, 1, 0})) return level;
+    return convert(vec3f{0, 0, level}, apply_as::point).z;
 }
 
 // The inverse of affine_apply_f for a rigid m.
