@@ -72,13 +72,8 @@ public:
         for (int i = cell(z.x, -reach); i <= cell(z.x, reach); ++i) {
             for (int j = cell(z.y, -reach); j <= cell(z.y, reach); ++j) {
                 for (int k = cell(z.z, -reach); k <= cell(z.z, reach); ++k) {
-                    const auto found = cells_.find(key(i, j, k));
-                    if (found == cells_.end()) continue;
-                    for (const auto& [axis, number] : found->second) {
-                        if (std::abs(1 - std::abs(vec_dot(axis, z))) < parallel_tolerance) {
-                            first = std::min(number, first.value_or(number));
-                        }
-                    }
+                    const auto found = find_in_cell(key(i, j, k), z);
+                    if (found) first = std::min(*found, first.value_or(*found));
                 }
             }
         }
@@ -94,6 +89,16 @@ private:
         return static_cast<int>((std::abs(coordinate) + offset) * cells_per_unit);
     }
     static int key(int i, int j, int k) { return i << 16 | j << 8 | k; }
+
+    // A cell lists its views in the order of their numbers.
+    std::optional<int> find_in_cell(int cell_key, const vec3& z) const {
+        const auto found = cells_.find(cell_key);
+        if (found == cells_.end()) return std::nullopt;
+        for (const auto& [axis, number] : found->second) {
+            if (std::abs(1 - std::abs(vec_dot(axis, z))) < parallel_tolerance) return number;
+        }
+        return std::nullopt;
+    }
 
     std::vector<cadl_view> views_;
     std::unordered_map<int, std::vector<std::pair<vec3, int>>> cells_;
