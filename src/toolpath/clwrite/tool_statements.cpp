@@ -9,12 +9,11 @@ namespace {
 
 constexpr int library_decimals = 6;
 constexpr std::array<std::string_view, 4> coolant_words = {"OFF", "FLOOD", "MIST", "ON"};
-constexpr std::array<std::string_view, 8> orientations = {"Facing",     "ODTurning", "ODGrooving",
-                                                          "ODBackTurn", "BackFace",  "IDBackBore",
-                                                          "IDGrooving", "IDBoring"};
 
 std::string_view orientation_name(int code) {
-    return code >= 0 && std::cmp_less(code, orientations.size()) ? orientations[code] : "Unknown";
+    return code >= 0 && std::cmp_less(code, lathe_orientation_names.size())
+               ? lathe_orientation_names[code]
+               : "Unknown";
 }
 
 // The entry as the kind of tool that the record calls for, with zeros for the fields that it lacks.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <variant>
 
@@ -98,6 +99,12 @@ struct inc_cutter {
                         c.tool_flags, c.tool_lib_number);
     }
 };
+
+// The orientations of a turning tool, by their numbers from 0, in a cutter record and in the tool
+// library alike.
+inline constexpr std::array<std::string_view, 8> lathe_orientation_names = {
+    "Facing",   "ODTurning",  "ODGrooving", "ODBackTurn",
+    "BackFace", "IDBackBore", "IDGrooving", "IDBoring"};
 
 struct inc_lathe_cutter {
     float tip_radius = 0;

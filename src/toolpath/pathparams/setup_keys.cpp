@@ -63,11 +63,13 @@ key_value tool_type(const field& f) {
     if (f.op.kind == tool_kind::lathe) {
         const auto* entry = library_entry<lathe_tool>(f);
         if (entry == nullptr) return "-";
-        const int number = entry->orientation;
-        return name_of(number > second_orientations ? number - second_orientations : number,
-                       {"Facing", "ODTurning", "ODGrooving", "ODBackTurn", "BackFace", "IDBackBore",
-                        "IDGrooving", "IDBoring"},
-                       "-");
+        const int number = entry->orientation > second_orientations
+                               ? entry->orientation - second_orientations
+                               : entry->orientation;
+        if (number < 0 || std::cmp_greater_equal(number, lathe_orientation_names.size())) {
+            return "-";
+        }
+        return std::string(lathe_orientation_names[number]);
     }
     const setup_cutter& cutter = f.op.cutter;
     if (f.op.drills) return "Drill";
