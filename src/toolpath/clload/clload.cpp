@@ -20,7 +20,7 @@ constexpr std::string_view usage_text =
 int clload_main(const arguments& args, console& con) {
     con.print_error("clload -- APT Center Line data post processor. Version 4.00\n\n");
     clload_options options;
-    option_parser parser(args, "vcs", con);
+    option_parser parser(args, "vcs", con);  // -v is accepted and changes nothing
     while (const auto option = parser.getopt()) {
         if (option->letter == OPTION_ERROR) usage();
         if (option->letter == 'c') options.apply_mcs = true;

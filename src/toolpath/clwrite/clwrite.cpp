@@ -20,7 +20,7 @@ constexpr std::string_view usage_text =
 int clwrite_main(const arguments& args, console& con) {
     con.print_error("clwrite -- APT Center Line data post processor. Version 3.60\n\n");
     clwrite_options options;
-    option_parser parser(args, "vw5", con);
+    option_parser parser(args, "vw5", con);  // -v is accepted and changes nothing
     while (const auto option = parser.getopt()) {
         if (option->letter == OPTION_ERROR) usage();
         if (option->letter == 'w') options.world = true;

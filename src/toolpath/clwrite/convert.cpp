@@ -249,6 +249,8 @@ private:
 
 bool write_apt_program(input_file& input, output_file& output, const clwrite_options& options,
                        configuration& config, console& con) {
+    // PARTNO comes first but names the program of the first tool change, so the records are read
+    // twice. Each reading checks the header, and says what is wrong with it.
     apt_writer apt(output);
     check_inc_header(input, con);
     apt.line("PARTNO/", first_program_number(input));

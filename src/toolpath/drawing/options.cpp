@@ -28,7 +28,7 @@ std::optional<draw_options> read_draw_options(const arguments& args, std::string
             case 'l': options.layer = number; break;
             case 's': options.axis_length = leading_real(option->optarg); break;
             case 'w': options.world = true; break;
-            case 'v': break;
+            case 'v': break;  // accepted, and changes nothing
             default: return std::nullopt;
         }
     }
