@@ -1,5 +1,5 @@
 // The toolpath file (.inc) as values: a header, then coded records up to the end of the file.
-// docs/toolpath-file.md describes the format. Angles are in degrees.
+// docs/formats/toolpath-file.md describes the format. Angles are in degrees.
 #pragma once
 
 #include <array>
