@@ -8,16 +8,17 @@
 
 namespace quintor {
 
+// A pass treats scales, reflections and wraps apart; the other kinds are rigid motions.
 enum class transform_kind {
-    translate = 1,
-    rotate = 2,
-    uniform_scale = 3,
-    mirror = 4,
-    array = 5,
-    arc_copies = 6,
-    indexing = 7,
-    wrap = 8,
-    non_uniform_scale = 10
+    translate,
+    rotate,
+    uniform_scale,
+    mirror,
+    array,
+    arc_copies,
+    indexing,
+    wrap,
+    non_uniform_scale
 };
 
 // The wrapped coordinate u becomes the angle (u - c0) / radius from the top of a cylinder, whose
