@@ -71,6 +71,12 @@ TEST(Blocks, ModalWordsAreWrittenOnce) {
               "M1|X1. F5. M1|");
 }
 
+TEST(Blocks, AFeedRateGoesWithTheMoveOfItsSequenceLine) {
+    const records path{feed(5), line(1, 1), feed(6), line(2, 2), line(2, 2), line(3, 2)};
+    EXPECT_EQ(post("MODALGS 1\nLINECODE\nF<FRATE> G<1> X<H> Y<V>\nEND\n", path).blocks,
+              "G1 X1. Y1. F5.|X2. Y2. F6.|X3.|");
+}
+
 TEST(Blocks, AForcedLetterOfAMoveThatIsNotWrittenDoesNotLinger) {
     EXPECT_EQ(post("U >2 FORCE\nHCODE U\n", {rapid(1, 1), rapid(1, 1), rapid(1, 2)}).blocks,
               "G0 Y1. U1|G0 Y2. U|");

@@ -80,8 +80,17 @@ bool sequence_writer::needs_restart() const {
                                Differs(job_.Value[ref::DEPTH], cycle_depth_));
 }
 
+// The feed rate comes last, when the line's axis words have shown whether the block moves: the
+// order of the words on the line is that of the letters all the same.
 void sequence_writer::DoSeqLine(const std::vector<SeqWord>& line) {
-    for (const SeqWord& word : line) blocks_.Add(word.address, word.value, word.hard);
+    const letter rate = job_.m.FRateLetter;
+    for (const bool feed_rates : {false, true}) {
+        for (const SeqWord& word : line) {
+            if ((word.address == rate) == feed_rates) {
+                blocks_.Add(word.address, word.value, word.hard);
+            }
+        }
+    }
     if (blocks_.word_count() > 0) {
         blocks_.WriteBlock();
     } else {
