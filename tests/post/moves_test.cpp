@@ -30,6 +30,15 @@ TEST(ToolChange, IsNeverLostOrLate) {
     }
 }
 
+TEST(ToolChange, ThatStaysWhereItIsIsFollowedByTheRapid) {
+    const records path{feed(5), tool(1), rapid(1, 1), line(2, 1), tool(2), rapid(4, 1), line(5, 1)};
+    EXPECT_EQ(
+        post("1STTOOLCHANGE\nT<TOOL>\nEND\nTOOLCHANGE\nT<TOOL> M<6> X<H>\nEND\n", path).blocks,
+        "T1|G0 X1. Y1.|G1 X2. F5.|X4. T2 M6|G0 Y1.|G1 X5. F5.|");
+    EXPECT_EQ(post("INCREMENTAL? Y\nTOOLCHANGE\nT<TOOL> M<6>\nEND\n", path).blocks,
+              "G0 X1. Y1.|G1 X1. F5.|T2 M6|G0 X2.|G1 X1. F5.|");
+}
+
 TEST(ToolChange, References) {
     const std::string codes =
         "SPINDLE 3 4 5\nCOOLANT 8 9 7\nFEEDTYPE 95 94\nSPEEDTYPE 97 96\nTOOLS 8\n1STTOOLCHANGE\n"
@@ -40,14 +49,15 @@ TEST(ToolChange, References) {
     const auto second_change = [&](records between) {
         between.insert(between.begin(), {tool(6), rapid(0, 0), rapid(7, 0)});
         between.push_back(rapid(1, 1));
-        return post(codes, between).blocks.substr(std::string_view("G0 X7. Y0|").size());
+        // Neither tool change goes to the rapid's point, so each rapid is made after it.
+        return post(codes, between).blocks.substr(std::string_view("G0 X0 Y0|G0 X7.|").size());
     };
     const inc_record turning =
         tool(2, {.spindle_speed = -300, .coolant = coolant_kind::mist, .units_flags = 3});
-    const std::string turning_blocks = "G95 G96 S300 M4 M7|N6 X7. Z19. R0.5 T4|";
+    const std::string turning_blocks = "G95 G96 S300 M4 M7|N6 X7. Z19. R0.5 T4|G0 X1. Y1.|";
     EXPECT_EQ(second_change({turning, insert, feed(1)}), turning_blocks);
     EXPECT_EQ(second_change({insert, turning}), turning_blocks);
-    EXPECT_EQ(second_change({tool(7), feed(1)}), "G94 G97 S0 M5 M9|N6 X7. Z0 R0 T1|");
+    EXPECT_EQ(second_change({tool(7), feed(1)}), "G94 G97 S0 M5 M9|N6 X7. Z0 R0 T1|G0 X1. Y1.|");
     expect_failure(
         post(codes, {tool(6), rapid(0, 0), tool(7, {.coolant = coolant_kind{9}}), rapid(1, 1)}),
         "Unknown coolant number: 9.");

@@ -3,6 +3,21 @@
 #include <utility>
 
 namespace quintor::post {
+namespace {
+
+bool takes_the_tool_to_hv(const sequence& written) {
+    bool h = false;
+    bool v = false;
+    for (const auto& line : written.SeqBody) {
+        for (const SeqWord& word : line) {
+            h = h || word.refers_to(ref::H);
+            v = v || word.refers_to(ref::V);
+        }
+    }
+    return h && v;
+}
+
+}  // namespace
 
 void move_writer::note_move(point to) {
     positions_[job_.second_set_active] = to;
@@ -14,7 +29,7 @@ void move_writer::force_position() {
     blocks.Force(ref::V);
 }
 
-void move_writer::TC(point at) {
+bool move_writer::TC(point at) {
     auto& Value = job_.Value;
     auto& Last = job_.Last;
     const bool first = sequences.FirstTool;
@@ -30,10 +45,12 @@ void move_writer::TC(point at) {
     force_position();
     blocks.forget_g_code();
     job_.ui.trace("In TC Just before DoSequence: H, V: ", Value[ref::H], Value[ref::V]);
-    sequences.DoSequence(first ? seq::FIRSTTOOLCHANGE : seq::TOOLCHANGE, at);
+    const int number = first ? seq::FIRSTTOOLCHANGE : seq::TOOLCHANGE;
+    sequences.DoSequence(number, at);
     blocks.forget_g_code();
     blocks.Force(ref::FRATE);
     Last[ref::TOOL] = Value[ref::TOOL];
+    return takes_the_tool_to_hv(job_.m.sequences[number]);
 }
 
 void move_writer::Rapid2(point to) {
@@ -42,8 +59,8 @@ void move_writer::Rapid2(point to) {
         job_.ui.ErrorBox(joined("There is no HOME command in the ", ProductName, " program!"));
     }
     note_move(to);
-    if (tool_change_due()) {
-        TC(to);
+    // A tool change that does not go to the rapid's point leaves the rapid still to be made.
+    if (tool_change_due() && TC(to)) {
         job_.ui.trace("In Rapid2; Did ToolChange in leiu of Rapid2. ");
         return;
     }

@@ -39,7 +39,8 @@ public:
     void outfeed(point to);
 
 private:
-    void TC(point at);
+    // True when the tool-change sequence takes the tool to that point.
+    bool TC(point at);
     void force_position();
     void feed_by_sequence(int number, point to);
 
