@@ -131,6 +131,17 @@ TEST_F(Pathmove, ReflectionsTurnArcsAndCompensationAround) {
               (records{{INC_COMP_LEFT, vec3f{-4, 0, 0}},
                        {INC_ARC_CW, inc_arc{{-2, 0, 0}, {0, 0, 1}, {-2, -2, 0}, 2}}}));
     EXPECT_EQ(moved(path, "3,2,-1,1,1,,,,").at(0).code, INC_COMP_RIGHT);
+
+    // Upside down, the path seen from above is the same, and so is the side of the cutter.
+    for (const char* horizontal_plane : {"4,1", "4,4,2,0,1,0,1,1,0"}) {
+        SCOPED_TRACE(horizontal_plane);
+        const records result = moved(path, horizontal_plane);
+        EXPECT_EQ(result.at(0).code, INC_COMP_LEFT);
+        const inc_arc arc = result.at(1).as<inc_arc>();
+        EXPECT_EQ(result.at(1).code, INC_ARC_CCW);
+        EXPECT_THAT(arc.normal, near({0, 0, -1}));
+    }
+    EXPECT_EQ(moved(path, "4,4,,0,0,0,1,1,0").at(0).code, INC_COMP_RIGHT);  // an upright plane
 }
 
 TEST_F(Pathmove, ScaledToolAxesStayUnitVectors) {

@@ -85,10 +85,13 @@ private:
         return is(transform_kind::uniform_scale) || is(transform_kind::non_uniform_scale);
     }
 
-    // Scaling one of X and Y by a negative factor is a reflection too.
+    // The side is seen from above, where a three-axis tool stays: only a reflection of the plan
+    // view changes it, which a mirror in the X-Y plane is not, and scaling one of X and Y by a
+    // negative factor is.
     bool swaps_sides() const {
+        if (!is(transform_kind::mirror) && !scales()) return false;
         const mat3& r = how_.geometry_matrix.r;
-        return is(transform_kind::mirror) || (scales() && r[0].x * r[1].y < 0);
+        return r[0].x * r[1].y - r[0].y * r[1].x < 0;
     }
 
     vec3f transform_point_f(const vec3f& point) const {
