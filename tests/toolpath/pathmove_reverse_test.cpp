@@ -42,6 +42,10 @@ TEST(PathmoveReverse, RetractsBecomePlungesAndPlungesRetracts) {
         reversed({rapid(5, 5, 2), rapid(0, 0, 1), to(INC_PLUNGE, 0), to(INC_PLUNGE, 1, 0, -1)}),
         ElementsAre(rapid(1, 0, -1), to(INC_PLUNGE, 0), rapid(0, 0, 1), rapid(5, 5, 1),
                     rapid(5, 5, 2)));
+    // A slanting retract comes back level, then down to above the cut, and plunges.
+    EXPECT_THAT(reversed({rapid(0), line(1), rapid(3, 0, 2), stop}),
+                ElementsAre(rapid(3, 0, 2), rapid(1, 0, 2), rapid(1, 0, 0.25), to(INC_PLUNGE, 1),
+                            line(0), stop));
 }
 
 TEST(PathmoveReverse, CompensationChangesSidesAndEndsWhereItBegan) {

@@ -36,13 +36,16 @@ double climb(const vec3f& from, const vec3f& to) {
     return vec_normalize(vec3f_to_vec3(to) - vec3f_to_vec3(from), calc_init().accy).z;
 }
 
-// A rapid goes level first, and never straight down into the work.
+// A rapid goes level first, and never straight down into the work: what is left of a way down
+// after the level part is made as a straight one, with its plunge.
 void append_rapid(record_list& out, const vec3f& from, const vec3f& to, double plunge_distance) {
     const double up = climb(from, to);
     if (1 - std::abs(up) > negligible) {
         const vec3f level{to.x, to.y, from.z};
         out.push_back({INC_RAPID, level});
-        if (vec3f_distance(level, to) > negligible) out.push_back({INC_RAPID, to});
+        if (vec3f_distance(level, to) <= negligible) return;
+        if (up > 0) return out.push_back({INC_RAPID, to});
+        append_rapid(out, level, to, plunge_distance);
     } else if (up > 0) {
         out.push_back({INC_RAPID, to});
     } else {
