@@ -139,6 +139,7 @@ private:
             inc_reader records(input());
             transform_copy(records, request.copy(copy), output, result);
             if (!records.check_complete(con_)) return outcome::failed;
+            if (input().position() == records_start) break;  // no records, so no copies either
         }
         return report(result, con_);
     }
