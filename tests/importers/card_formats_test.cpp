@@ -189,7 +189,8 @@ TEST(Csfload, ReadsSetsColoursAndLayers) {
     for (const db_item& item : run.items) {
         looks += format_text("%d/%d ", item.header.color, item.header.layer);
     }
-    EXPECT_EQ(looks, "9/12 9/12 4/12 4/12 4/12 4/12 9/3 9/3 ");
+    // A Layer item keeps the colour digit, which its items show through the colour table.
+    EXPECT_EQ(looks, "1/12 9/12 4/12 4/12 4/12 4/12 9/3 9/3 ");
     EXPECT_EQ(run.all<db_line>().at(0).end, (vec3{2, 0, 0}));
     EXPECT_EQ(run.out,
               "WARNING: Character in color field at line 5\t\t\t  Defaulting to previous color \n"

@@ -28,7 +28,8 @@ void item_output::name_layer() {
 }
 
 bool item_output::write(db_body body) {
-    db_item item = make_item(std::move(body), layer_, color_);
+    db_item item =
+        make_item(std::move(body), layer_, item_color_ != nullptr ? item_color_(color_) : color_);
     const db_type type = item.header.type;
     if (!pending_name_.empty() && is_sound(item)) name_layer();
     if (writer_.write(std::move(item))) return true;

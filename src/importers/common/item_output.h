@@ -22,6 +22,11 @@ public:
     std::uint8_t color() const { return color_; }
     void set_color(std::uint8_t color) { color_ = color; }
 
+    // A format whose colours are numbered its own way: an item's header gets the current colour
+    // as this maps it, while a Layer item keeps the current colour as it is.
+    using color_map = std::uint8_t (*)(int);
+    void set_item_colors(color_map map) { item_color_ = map; }
+
     // The low byte of `number` becomes the current layer. Unless that has been named, its Layer
     // item goes before its first item, with `name` or else with the text made from `number`.
     std::uint8_t layer() const { return layer_; }
@@ -39,6 +44,7 @@ private:
     const char* layer_format_;
     console& con_;
     std::uint8_t color_;
+    color_map item_color_ = nullptr;
     std::uint8_t layer_ = 0;
     std::bitset<db_layer_count> named_;
     std::string pending_name_;  // of the current layer, until it is written

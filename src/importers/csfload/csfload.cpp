@@ -40,7 +40,7 @@ public:
         : items_(run.items), card_(run.input, run.con, csf_cards) {}
 
     void read() {
-        items_.set_color(csf_to_dsn_color(items_.color()));
+        items_.set_item_colors(csf_to_dsn_color);
         items_.set_layer(0);
         csf_header();
         while (card_.next()) {
@@ -72,7 +72,7 @@ private:
     void csf_colour_layer() {
         card_.advance();
         if (const auto digit = card_.whole_number(color_field)) {
-            items_.set_color(csf_to_dsn_color(*digit));
+            items_.set_color(static_cast<std::uint8_t>(*digit));
         } else {
             card_.warn(
                 "WARNING: Character in color field at line %ld"
