@@ -9,7 +9,9 @@
 namespace quintor::test {
 namespace {
 
+using testing::DoubleNear;
 using testing::ElementsAreArray;
+using testing::Pointwise;
 
 vec3 unit(const vec3& v) { return v / vec_length(v); }
 
@@ -101,8 +103,10 @@ TEST(IgeswriteGeometry, SplineSegmentsAlsoOfLengthZeroOrBelow) {
     const std::vector<double> v = exported({make_item(make_spline(nodes))}).entities.at(0).values;
     ASSERT_EQ(v.size(), 8U + 4 * 12);
     EXPECT_THAT(std::vector(v.begin(), v.begin() + 8), ElementsAre(3, 1, 3, 3, 0, 1, 2, 3));
+    // The end of the last segment, of length 2: its point, and its derivatives over 1!, 2! and 3!.
     EXPECT_THAT(std::vector(v.end() - 12, v.end()),
-                ElementsAre(4, 0.8, 0, 0, 6, 0, 0, 0, 3, -0.6, 0, 0));
+                Pointwise(DoubleNear(1e-12), std::vector{4.0, 1.6, 0.2, -0.4, 6.0, 0.0, -1.0, 0.0,
+                                                         3.0, -1.2, -5.4, -3.2}));
     for (std::size_t i = 0; i < 3; ++i) {
         const db_spline_node& a = nodes[i];
         const db_spline_node& b = nodes[i + 1];

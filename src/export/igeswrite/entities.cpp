@@ -78,8 +78,12 @@ std::optional<entity> entity_of(const spline_body& spline) {
             add(e, spline_segment_coefs(spline.nodes[i], spline.nodes[i + 1], axis));
         }
     }
+    // The end of the last segment: its point, and its derivatives divided by 1!, 2! and 3!.
     const db_spline_node& last = spline.nodes.back();
-    for (std::size_t axis = 0; axis < 3; ++axis) add(e, cubic_coefs{last.p[axis], last.t[axis]});
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        const auto [a, b, c, d] = spline_segment_coefs(spline.nodes[segments - 1], last, axis);
+        add(e, cubic_coefs{last.p[axis], b + 2 * c + 3 * d, c + 3 * d, d});
+    }
     return e;
 }
 
