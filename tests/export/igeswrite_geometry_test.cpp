@@ -200,6 +200,43 @@ TEST(IgeswriteGeometry, ARuledSurfaceIsStraightBetweenItsRows) {
     }
 }
 
+// IGES has no flag for it, so a surface with its normal reversed runs the other way in u.
+TEST(IgeswriteGeometry, AReversedNormalReversesU) {
+    std::vector<db_surf_node> nodes;
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            nodes.push_back({{1.0 * i, 2.0 * j, std::sin(i + j)},
+                             {1, 0.5, std::cos(i + j)},
+                             {-0.5, 1, 0.3 * i},
+                             {0.1, 0.2, -0.3},
+                             1 + 0.5 * i,
+                             2.0 - j});
+        }
+    }
+    surface_body surface = make_surface(2, 3, nodes);
+    const iges_entity plain = exported({make_item(surface)}).entities.at(0);
+    surface.head.normdir = DB_NORMAL_REVERSED;
+    const iges_entity reversed = exported({make_item(surface)}).entities.at(0);
+    ASSERT_EQ(reversed.values.size(), plain.values.size());
+    EXPECT_TRUE(
+        std::equal(plain.values.begin(), plain.values.begin() + 9, reversed.values.begin()));
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::size_t mirror = 1 - i;
+        for (const auto& [s, t] : {std::pair{0.0, 0.0}, {0.3, 0.8}, {1.0, 0.5}, {0.6, 1.0}}) {
+            EXPECT_THAT(point_on_patch(reversed, 9 + 48 * 2 * i, s, t),
+                        near(point_on_patch(plain, 9 + 48 * 2 * mirror, 1 - s, t)));
+        }
+    }
+
+    const std::vector<vec3> net = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9},
+                                   {9, 8, 7}, {6, 5, 4}, {3, 2, 1}};
+    nsurf_body nurb = make_nsurf(3, {0, 0, 1, 3, 3}, {4, 4, 6, 6}, net, {1, 2, 3, 4, 5, 6});
+    nurb.head.normdir = DB_NORMAL_REVERSED;
+    EXPECT_THAT(exported({make_item(nurb)}).entities.at(0).values,
+                ElementsAre(2, 1, 1, 1, 0, 0, 0, 0, 0, -3, -3, -1, 0, 0, 4, 4, 6, 6, 3, 2, 1, 6, 5,
+                            4, 7, 8, 9, 4, 5, 6, 1, 2, 3, 3, 2, 1, 6, 5, 4, 9, 8, 7, -3, 0, 4, 6));
+}
+
 TEST(IgeswriteGeometry, ParameterListsOfTheOtherKinds) {
     const std::vector<vec3> net = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9},
                                    {9, 8, 7}, {6, 5, 4}, {3, 2, 1}};

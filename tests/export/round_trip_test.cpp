@@ -1,6 +1,7 @@
 // What igeswrite exports comes back through igesload as the same geometry.
 
 #include "iges/evaluate/hermite.h"
+#include "iges/evaluate/surface.h"
 #include "iges_file.h"
 #include "support/matchers.h"
 #include "support/sandbox.h"
@@ -10,6 +11,7 @@ namespace {
 
 using iges::hermite_patch_point;
 using iges::spline_point;
+using iges::surface_handle;
 using testing::DoubleNear;
 using testing::Pointwise;
 
@@ -174,6 +176,48 @@ TEST(RoundTrip, NurbSurfacesWithTheirLimits) {
         const db_nsurf& head = back.head;
         EXPECT_THAT((std::array{head.startu, head.endu, head.startv, head.endv}),
                     ElementsAre(0.125, 1, 2, 4.5));
+    }
+}
+
+// The file has no flag for a reversed normal; its surfaces run the other way in u instead.
+TEST(RoundTrip, SurfacesWithTheirNormalsReversed) {
+    std::vector<db_surf_node> nodes;
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            nodes.push_back({{1.0 * i, 1.5 * j, std::sin(i + j)},
+                             {1, 0, std::cos(i + j)},
+                             {0, 1, std::cos(i + j)},
+                             {},
+                             1,
+                             1.5});
+        }
+    }
+    surface_body grid = make_surface(3, 3, nodes);
+    const control_net net = make_net(5, 4, true);
+    nsurf_body nurb = make_nsurf(5, {0, 0, 0, 0, 1.0 / 7, 1, 1, 1, 1}, {2, 2, 2, 3, 5, 5, 5},
+                                 net.points, net.weights);
+    grid.head.normdir = DB_NORMAL_REVERSED;
+    nurb.head.normdir = DB_NORMAL_REVERSED;
+    const design back = round_trip({make_item(grid), make_item(nurb)});
+    // At u on the surface sent, the one that comes back is at 2 - u (the grid) or -u (the NURB).
+    const struct {
+        db_body sent;
+        db_body back;
+        double mirror;
+        std::vector<iges::vec2> samples;
+    } cases[] = {{grid, back.all<surface_body>().at(0), 2, {{0.3, 0.2}, {1.9, 1.5}, {1, 2}}},
+                 {nurb, back.all<nsurf_body>().at(0), 0, {{0.3, 2.2}, {0.9, 3.5}, {0.1, 4.9}}}};
+    for (const auto& c : cases) {
+        const auto sent = surface_handle::open(c.sent);
+        const auto loaded = surface_handle::open(c.back);
+        ASSERT_TRUE(sent && loaded);
+        EXPECT_EQ(loaded->normdir(), 0);
+        for (const iges::vec2& here : c.samples) {
+            const iges::vec2 there{c.mirror - here.u, here.v};
+            EXPECT_LE(vec_distance(sent->point(here), loaded->point(there)), 1e-9);
+            EXPECT_LE(vec_distance(sent->normal(here).value(), loaded->normal(there).value()),
+                      1e-9);
+        }
     }
 }
 

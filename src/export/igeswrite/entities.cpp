@@ -1,6 +1,7 @@
 #include "export/igeswrite/entities.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <span>
 
@@ -48,6 +49,34 @@ void add_weights(entity& e, std::uint16_t flag1, std::span<const double> weights
     } else {
         e.reals.insert(e.reals.end(), weights.size(), 1.0);
     }
+}
+
+bool normal_reversed(std::uint16_t normdir) { return (normdir & DB_NORMAL_REVERSED) != 0; }
+
+// The patch with 1 - s in place of s: each power of u becomes one of 1 - u.
+patch_coefs reversed_in_u(const patch_coefs& coefs) {
+    patch_coefs out{};
+    for (std::size_t row = 0; row < coefs.size(); row += 4) {
+        const auto [c0, c1, c2, c3] =
+            std::array{coefs[row], coefs[row + 1], coefs[row + 2], coefs[row + 3]};
+        out[row] = c0 + c1 + c2 + c3;
+        out[row + 1] = -c1 - 2 * c2 - 3 * c3;
+        out[row + 2] = c2 + 3 * c3;
+        out[row + 3] = -c3;
+    }
+    return out;
+}
+
+// Each row of a net whose u varies fastest, from its end to its start.
+template <typename T>
+std::vector<T> reversed_rows(const std::vector<T>& net, std::size_t row_length) {
+    std::vector<T> out(net);
+    for (std::size_t start = 0; row_length > 0 && start + row_length <= out.size();
+         start += row_length) {
+        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(start),
+                     out.begin() + static_cast<std::ptrdiff_t>(start + row_length));
+    }
+    return out;
 }
 
 bool has_span(int npts, int order) { return order >= 1 && npts >= order; }
@@ -98,12 +127,19 @@ std::optional<entity> entity_of(const surface_body& surface) {
         return surface.nodes[row * surface.head.ncols + column];
     };
     const auto patch = surface.head.evalflags() ? ruled_patch_to_power : hermite_patch_to_power;
+    // IGES has no flag for a reversed normal, so such a surface runs the other way in u.
+    const bool reversed = normal_reversed(surface.head.normdir);
     // The format has a block for each node, also for those that begin no patch.
     for (int i = 0; i <= m; ++i) {
         for (int j = 0; j <= n; ++j) {
-            add(e, i == m || j == n
-                       ? patch_coefs{}
-                       : patch(node(i, j), node(i, j + 1), node(i + 1, j), node(i + 1, j + 1)));
+            if (i == m || j == n) {
+                add(e, patch_coefs{});
+                continue;
+            }
+            const int first = reversed ? m - 1 - i : i;
+            const patch_coefs coefs = patch(node(first, j), node(first, j + 1), node(first + 1, j),
+                                            node(first + 1, j + 1));
+            add(e, reversed ? reversed_in_u(coefs) : coefs);
         }
     }
     return e;
@@ -129,11 +165,22 @@ std::optional<entity> entity_of(const nsurf_body& surface) {
     entity e =
         begin_entity(iges_nsurf, {head.nptsu - 1, head.nptsv - 1, head.orderu - 1, head.orderv - 1,
                                   no, no, polynomial_flag(head.flag1), no, no});
-    add(e, surface.uknots);
+    if (!normal_reversed(head.normdir)) {
+        add(e, surface.uknots);
+        add(e, surface.vknots);
+        add_weights(e, head.flag1, surface.weights);
+        add(e, surface.points);
+        add(e, std::array{head.startu, head.endu, head.startv, head.endv});
+        return e;
+    }
+    // As for a Surface, u runs the other way: from -endu to -startu, which keeps every knot exact.
+    const auto mirrored = [](double u) { return 0.0 - u; };  // and 0 not -0
+    std::transform(surface.uknots.rbegin(), surface.uknots.rend(), std::back_inserter(e.reals),
+                   mirrored);
     add(e, surface.vknots);
-    add_weights(e, head.flag1, surface.weights);
-    add(e, surface.points);
-    add(e, std::array{head.startu, head.endu, head.startv, head.endv});
+    add_weights(e, head.flag1, reversed_rows(surface.weights, head.nptsu));
+    add(e, reversed_rows(surface.points, head.nptsu));
+    add(e, std::array{mirrored(head.endu), mirrored(head.startu), head.startv, head.endv});
     return e;
 }
 
