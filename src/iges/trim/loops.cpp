@@ -13,13 +13,15 @@ constexpr double widest_tail = 4;    // from the end of the run
 double turn_count(const chain& c) { return std::abs(c.winding().u) + std::abs(c.winding().v); }
 bool is_ring(const chain& c) { return turn_count(c) != 0; }
 
-// Of the range: an area below this is none.
-constexpr double least_share = 1e-13;
+// Whether an area in the parameters is none: below this share of the range's.
+bool is_no_area(double area, const uv_range& range) {
+    constexpr double least_share = 1e-13;
+    return std::abs(area) <= least_share * range.u.length() * range.v.length();
+}
 
 // A point, or a slit that goes there and back, as along a seam.
 bool is_slit(const chain& c, const uv_range& range) {
-    return !is_ring(c) &&
-           std::abs(c.area(range)) <= least_share * range.u.length() * range.v.length();
+    return !is_ring(c) && is_no_area(c.area(range), range);
 }
 
 double length_of(const chain& c) {
@@ -334,9 +336,7 @@ bool close_chain(chain c, trim_target& target, std::vector<trim_loop>& loops) {
         for (std::size_t i = first; i < loops.size();) {
             const double loop_area = polygon_area(loop_polygon(loops[i]));
             joined += loop_area;
-            const bool empty =
-                std::abs(loop_area) <= least_share * range.u.length() * range.v.length();
-            if (empty && loops.size() - first > 1) {
+            if (is_no_area(loop_area, range) && loops.size() - first > 1) {
                 loops.erase(loops.begin() + static_cast<std::ptrdiff_t>(i));
             } else {
                 ++i;
