@@ -246,6 +246,11 @@ TEST_F(Pathmove, WithoutAResultNoFileChanges) {
         {",", 0, "Output File Name (Enter to abort) --> "},
         {"out,0", 0, " 0: EXIT\n\n Enter choice  ( 0 ) --> "},
         {"out,1,,,,2,4q", 0, "\nTranformation aborted.\n"},
+        {"q,", 0, "(Enter to abort) --> \nTranformation aborted.\n"},
+        {"Q", 0, "(Enter to abort) --> \nTranformation aborted.\n"},
+        {"out,2,,,,,,q", 0, "Y/N:  ( N ) --> \nTranformation aborted.\n"},
+        {"out,8,,,,,,,,,,q", 0, "(default 0.001) --> \nTranformation aborted.\n"},
+        {"quad,0", 0, " 0: EXIT\n"},  // a name that only holds the letter
         {"out,1,,,,", 1, "Transformation successful\n"},
         {"out,7,,,4,,,,,,0,0,", 0, "Illegal choice\n"},
         {"out,8,,,,,,,,,,0,0,", 0, "Deviation should be greater than zero\n"},

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "toolpath/format/writer.h"
 #include "toolpath/pathmove/dialogues.h"
+#include "toolpath/pathmove/prompts.h"
 #include "toolpath/pathmove/reverse.h"
 #include "toolpath/pathmove/transform.h"
 #include "util/cfgfile.h"
@@ -21,12 +22,14 @@ std::string plain_path(std::string_view name) {
     return std::filesystem::path(absolute_path(name)).lexically_normal();
 }
 
-// Nothing when the user gives none.
+// Nothing when the user gives none. A lone 'q' gives up, as at the later prompts; other names may
+// hold the letter, and "q.inc" names that file.
 std::optional<std::string> ask_output_name(configuration& config, const input_file& input,
                                            console& con) {
     con.print("Output File Name (Enter to abort) --> ");
     std::string name = con.answer_line();
     if (name.empty()) return std::nullopt;
+    if (equal_ignoring_case(name, "q")) abort_transformation(con, exit_success);
     const auto holds = [&](std::string_view text) { return name.find(text) != std::string::npos; };
     if (directory_part(name).empty() && !holds(":")) {
         name = data_file_name(config, name, inc_files, ODF_CONFIG_DIR);

@@ -16,6 +16,11 @@ bool accepts(answer_type type, char key) {
 
 }  // namespace
 
+void abort_transformation(console& con, int status) {
+    con.print("\nTranformation aborted.\n");
+    exit_program(status);
+}
+
 double prompter::prompt_value(const std::string& caption, double preset) {
     con.print("%s ( %f ) --> ", caption.c_str(), preset);
     const std::string answer = read_answer(answer_type::real);
@@ -53,10 +58,7 @@ std::string prompter::read_answer(answer_type type) {
     std::string answer;
     for (char key = con.answer_key(); key != key_enter && (key != '\0' || typed);
          key = con.read_key().value_or(key_enter)) {
-        if (to_upper(key) == 'Q') {
-            con.print("\nTranformation aborted.\n");
-            exit_program(quit_status);
-        }
+        if (to_upper(key) == 'Q') abort_transformation(con, quit_status);
         if (accepts(type, key)) {
             answer += key;
             echo({&key, 1});

@@ -11,6 +11,9 @@ namespace quintor {
 
 enum class answer_type { real, integer, letter };
 
+// The user's 'q': the run ends with the status, and the output file stays as it was.
+[[noreturn]] void abort_transformation(console& con, int status);
+
 class prompter {
 public:
     explicit prompter(console& user) : con(user) {}
