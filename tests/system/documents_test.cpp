@@ -17,6 +17,9 @@ struct shown_command {
     std::vector<std::string> output;
 };
 
+// The commands of one console block, which a reader pastes into one shell.
+using console_block = std::vector<shown_command>;
+
 // As a terminal shows them, but for white space at their ends; empty ones are left out.
 std::vector<std::string> lines_of(std::string_view text) {
     std::vector<std::string> lines;
@@ -31,19 +34,26 @@ std::vector<std::string> lines_of(std::string_view text) {
     return lines;
 }
 
-std::vector<shown_command> commands_of(const std::string& page) {
-    std::vector<shown_command> commands;
+std::vector<console_block> blocks_of(const std::string& page) {
+    std::vector<console_block> blocks;
     bool in_block = false;
     for (const std::string& line : lines_of(project_file(page))) {
         if (line.starts_with("```")) {
             in_block = line == "```console";
+            if (in_block) blocks.emplace_back();
         } else if (in_block && line.starts_with("$ ")) {
-            commands.push_back({line.substr(2), {}});
+            blocks.back().push_back({line.substr(2), {}});
         } else if (in_block) {
-            commands.back().output.push_back(line);
+            blocks.back().back().output.push_back(line);
         }
     }
-    return commands;
+    return blocks;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + '\n';
+    return text;
 }
 
 // "..." stands for any lines or, within a line, for any characters.
@@ -53,9 +63,7 @@ bool shows(const std::vector<std::string>& shown, const std::vector<std::string>
         pattern +=
             line == "..." ? "*" : std::regex_replace(line, std::regex(R"(\.\.\.)"), "*") + '\n';
     }
-    std::string text;
-    for (const std::string& line : printed) text += line + '\n';
-    return matches_wildcard(pattern, text);
+    return matches_wildcard(pattern, joined(printed));
 }
 
 // The README, and a page for every program that was built.
@@ -67,21 +75,68 @@ std::vector<std::string> pages() {
     return names;
 }
 
+// What a command printed, and its status.
+struct command_run {
+    int status = -1;
+    std::vector<std::string> printed;
+};
+
+// Runs the block's commands one after the other in one shell, so that what one sets holds for the
+// next, and tells apart what each printed by a line that follows it.
+std::vector<command_run> run_block(const sandbox& box, const console_block& block,
+                                   const std::vector<std::string>& environment) {
+    const std::string mark = "@@ status ";
+    std::string script = "exec 2>&1\n";
+    for (const shown_command& shown : block) {
+        script += shown.command + "\nprintf '\\n" + mark + "%d\\n' $?\n";
+    }
+    const run_result run = box.run({"/bin/sh", "-c", script}, {.environment = environment});
+    EXPECT_EQ(run.status, 0) << run;
+
+    std::vector<command_run> runs(1);
+    for (const std::string& line : lines_of(run.out)) {
+        if (line.starts_with(mark)) {
+            runs.back().status = std::stoi(line.substr(mark.size()));
+            runs.emplace_back();
+        } else {
+            runs.back().printed.push_back(line);
+        }
+    }
+    runs.pop_back();
+    return runs;
+}
+
 class Documents : public testing::TestWithParam<std::string> {};
 
+// The README's blocks run in the project's folder after "make demo", each in a new shell that has
+// not yet found the programs. The pages' blocks run in a copy of examples/.
 TEST_P(Documents, ShowWhatTheirCommandsPrint) {
     const std::string& name = GetParam();
-    const auto commands = commands_of((name == "README" ? "" : "docs/programs/") + name + ".md");
-    ASSERT_THAT(commands, Not(IsEmpty()));
+    const bool readme = name == "README";
+    const auto blocks = blocks_of((readme ? "" : "docs/programs/") + name + ".md");
+    ASSERT_THAT(blocks, Not(IsEmpty()));
 
     const sandbox box;
-    fs::copy(project_path("examples"), box.path());
-    for (const auto& [command, output] : commands) {
-        const run_result run =
-            box.run({"/bin/sh", "-c", "exec 2>&1; " + command},
-                    {.environment = {"PATH=" + program_folder().string() + ":/usr/bin:/bin"}});
-        EXPECT_EQ(run.status, 0) << command << '\n' << run;
-        EXPECT_TRUE(shows(output, lines_of(run.out))) << command << '\n' << run;
+    std::vector<std::string> environment = {"PATH=" + program_folder().string() + ":/usr/bin:/bin"};
+    if (readme) {
+        fs::create_directory(box.path() / "build");
+        fs::create_directory_symlink(program_folder().parent_path(), box.path() / "build/release");
+        const run_result demo = box.run({"/bin/sh", project_path("scripts/demo").string(),
+                                         program_folder().string(), "build/demo"});
+        ASSERT_EQ(demo.status, 0) << demo;
+        environment = {"PATH=/usr/bin:/bin", "HOME=" + box.path().string()};
+    } else {
+        fs::copy(project_path("examples"), box.path());
+    }
+    for (const console_block& block : blocks) {
+        const std::vector<command_run> runs = run_block(box, block, environment);
+        ASSERT_EQ(runs.size(), block.size());
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            const auto& [command, output] = block[i];
+            EXPECT_EQ(runs[i].status, 0) << command << '\n' << joined(runs[i].printed);
+            EXPECT_TRUE(shows(output, runs[i].printed)) << command << '\n'
+                                                        << joined(runs[i].printed);
+        }
     }
 }
 
