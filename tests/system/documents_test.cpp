@@ -1,6 +1,7 @@
 // Keeps the documents true: runs the commands of their console blocks in a copy of examples/.
 
 #include <regex>
+#include <set>
 
 #include "platform/paths.h"
 #include "support/matchers.h"
@@ -138,6 +139,43 @@ TEST_P(Documents, ShowWhatTheirCommandsPrint) {
                                                         << joined(runs[i].printed);
         }
     }
+}
+
+// The letters of the options that a row of the tables under "## Usage" begins with.
+std::set<char> listed_options(const std::string& page) {
+    std::set<char> letters;
+    bool in_usage = false;
+    for (const std::string& line : lines_of(project_file(page))) {
+        if (line.starts_with("## ")) {
+            in_usage = line == "## Usage";
+        } else if (in_usage && line.starts_with("| `-")) {
+            const std::string cell = line.substr(0, line.find('|', 1));
+            for (std::size_t at = cell.find("`-"); at != std::string::npos;
+                 at = cell.find("`-", at + 1)) {
+                letters.insert(cell[at + 2]);
+            }
+        }
+    }
+    return letters;
+}
+
+// A program that refuses an unknown option takes those that its page lists, and only those.
+TEST_P(Documents, ListTheOptionsThatTheirProgramTakes) {
+    const std::string& name = GetParam();
+    if (name == "README") GTEST_SKIP();
+    const sandbox box;
+    const auto refuses = [&](char letter) {
+        const run_result run = box.run({name, std::string("-") + letter});
+        return (run.out + run.err).find("Illegal option") != std::string::npos;
+    };
+    if (!refuses('%')) GTEST_SKIP() << name << " reads no options";
+
+    std::set<char> taken;
+    for (const char letter :
+         std::string_view("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789?")) {
+        if (!refuses(letter)) taken.insert(letter);
+    }
+    EXPECT_EQ(listed_options("docs/programs/" + name + ".md"), taken);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Documents, testing::ValuesIn(pages()),
