@@ -73,14 +73,32 @@ chain_link link_in_place(const inter_point& end, const inter_point& start,
     return link;
 }
 
+// Whether two runs that lie together in space are the two sides of a seam on the surface.
+bool on_both_sides_of_seam(const inter_run& back, const inter_run& forth,
+                           const trim_target& target) {
+    const inter_point& middle = back.points[back.points.size() / 2];
+    const auto nearest = std::ranges::min_element(forth.points, {}, [&](const inter_point& p) {
+        return vec_distance(p.point, middle.point);
+    });
+    for (const std::size_t direction : {along_u, along_v}) {
+        const double apart = std::abs(nearest->uv[direction] - middle.uv[direction]);
+        if (target.closed(direction) && apart > target.range()[direction].length() / 2) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A boundary may go up to a pole and straight back, as senders go along a seam. That slit bounds
-// nothing, and on the surface it may seem to go around the pole, so it is cut out.
+// nothing, and on the surface it may seem to go around the pole, so it is cut out. But where it
+// goes up one side of the seam and down the other, the face lies between the two.
 void cut_out_slits_to_poles(chain& c, const trim_target& target) {
     const double reach = widest_joint * target.slack();
     for (std::size_t i = 0; c.runs.size() > 2 && i < c.runs.size();) {
         const std::size_t n = c.runs.size();
         const std::size_t next = (i + 1) % n;
-        if (c.links[i].pole == 0 || !retraces(c.runs[next], c.runs[i], reach)) {
+        if (c.links[i].pole == 0 || !retraces(c.runs[next], c.runs[i], reach) ||
+            on_both_sides_of_seam(c.runs[next], c.runs[i], target)) {
             ++i;
             continue;
         }
