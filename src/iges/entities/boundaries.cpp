@@ -144,12 +144,19 @@ void report_too_many_boundaries(translation& t) {
     print_line(t.con, "Can't use any more trim boundaries.");
 }
 
+// Its curves lie on the surface, but they cannot be made into loops that enclose the face: rather
+// than keep some other part of the surface, the face is left out.
+void report_unclosed_boundaries(translation& t) {
+    print_line(t.con, "Can't close the trim boundaries.");
+}
+
 // What came of one form of a boundary.
 struct boundary_attempt {
     std::optional<trim_boundary> boundary;  // without chains when it is a hole of no size
     std::size_t run_count = 0;
     std::size_t point_count = 0;
     bool off_surface = false;
+    bool unclosed = false;  // projected, but its runs enclose no part of the surface
 
     bool is_flawless() const { return boundary && !boundary->has_gap && !off_surface; }
 };
@@ -186,6 +193,7 @@ boundary_attempt try_boundary(translation& t, trim_context& ctx, const boundary_
     boundary_attempt attempt{make_boundary(curves.runs, form, is_hole, target, inside),
                              curves.runs.size(), count_points(curves.runs),
                              curves.farthest_outside > widest_joint * target.slack()};
+    attempt.unclosed = !attempt.boundary;
     if (!attempt.boundary) return attempt;
 
     // Where a member was discarded, a gap is a piece of the boundary that is lost.
@@ -194,6 +202,7 @@ boundary_attempt try_boundary(translation& t, trim_context& ctx, const boundary_
     if ((member_failed && (has_gap || is_void)) ||
         (is_void && (!is_hole || has_gap || attempt.off_surface))) {
         attempt.boundary.reset();
+        attempt.unclosed = !member_failed;
     } else if (is_void) {
         attempt.boundary->chains.clear();
     }
@@ -219,7 +228,10 @@ bool collect_boundary(translation& t, trim_context& ctx, const boundary_source& 
         report_too_many_boundaries(t);
         return false;
     }
-    if (!attempt.boundary) return false;
+    if (!attempt.boundary) {
+        if (attempt.unclosed) report_unclosed_boundaries(t);
+        return false;
+    }
     ctx.run_count += attempt.run_count;
     ctx.point_count += attempt.point_count;
     ctx.boundaries.push_back(std::move(*attempt.boundary));
@@ -311,17 +323,23 @@ bool translate_boundary_curves(translation& t, trim_context& ctx, const boundary
 bool finish_trimming(translation& t, trim_context& ctx) {
     if (ctx.boundaries.empty()) return ctx.finish;
     const auto loops = close_loops(std::move(ctx.boundaries), *ctx.target);
+    if (!loops && ctx.finish) report_unclosed_boundaries(t);
     if (!loops || loops->empty()) return loops && ctx.finish;
 
     boundary_list list;
+    bool oriented = true;
     for (const trim_loop& loop : *loops) {
         std::vector<spline_body> splines;
         splines.reserve(loop.runs.size());
         for (const inter_run& run : loop.runs) {
             splines.push_back(write_intersect_spline(run, ctx.surface, ctx.target->tol()));
         }
-        if (!bnd_orient_loop(bnd_add_loop(list, std::move(splines)), loop.is_hole))
-            ctx.finish = false;
+        oriented =
+            bnd_orient_loop(bnd_add_loop(list, std::move(splines)), loop.is_hole) && oriented;
+    }
+    if (!oriented && ctx.finish) {
+        report_unclosed_boundaries(t);
+        ctx.finish = false;
     }
     if (ctx.finish && list.size() > NBOUND) {
         report_too_many_boundaries(t);
