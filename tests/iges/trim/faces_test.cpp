@@ -6,6 +6,7 @@
 
 #include "../evaluate/shapes.h"
 #include "iges/entities/nurb_items.h"
+#include "iges/evaluate/curve.h"
 #include "judge.h"
 #include "support/matchers.h"
 
@@ -91,7 +92,7 @@ double around_tube(const vec3& point) {  // of the torus
     return angle < 0 ? angle + two_pi : angle;
 }
 
-// A rectangle in the parameters, by its corners: the profile's measure and the angle about the
+// A polygon in the parameters, by its corners: the profile's measure and the angle about the
 // axis.
 using rectangle_corners = std::vector<vec2>;
 
@@ -100,13 +101,21 @@ rectangle_corners between(vec2 low, vec2 high) {
 }
 
 struct face_case {
-    const char* name;
+    std::string name;
     nsurf_body surface;
     std::vector<curves> boundaries;  // the first is named as the outer one
     double area;
     std::size_t loops = 1;  // 0 where more than one count is right
     profile_measure profile = nullptr;
     std::vector<rectangle_corners> in_parameters = {};  // the same boundaries, if they are so
+    std::vector<vec3> in_face = {};                     // places that the face must hold
+    std::vector<vec3> off_face = {};                    // and places that it must not
+    // When there is one, the surface is written as that curve revolved about the z axis, and the
+    // first parameter of its corners in the parameters is the measure along the curve.
+    std::optional<db_body> generatrix = std::nullopt;
+    // Where the face lies on either side of a boundary, only the way it runs can tell; then its
+    // curves run with the face on their left in the parameters, and the sender keeps that way.
+    bool runs_as_it_bounds = false;
 };
 
 void PrintTo(const face_case& face, std::ostream* out) { *out << face.name; }
@@ -254,9 +263,173 @@ std::vector<face_case> torus_cases() {
     };
 }
 
+// A surface of revolution whose profile is an arc of a circle from the axis back to it: a sphere
+// where the circle's centre is on the axis, and the outer part of a torus that meets its axis where
+// the centre lies away from it. The angle along the circle runs from `south` to `north`.
+struct pole_to_pole_shape {
+    const char* name;
+    double centre;
+    double radius;
+    profile_measure angle_along;
+
+    double north() const { return std::acos(-centre / radius); }
+    double south() const { return -north(); }
+    db_arc profile() const {
+        return {{centre, 0, 0},
+                {0, -1, 0},
+                {std::cos(south()), 0, std::sin(south())},
+                north() - south(),
+                radius};
+    }
+    db_arc ring(double along, double from, double to) const {
+        return parallel(centre + radius * std::cos(along), radius * std::sin(along), from, to);
+    }
+    db_arc meridian_at(double angle, double from, double to) const {
+        return meridian(angle, centre, radius, from, to);
+    }
+    vec3 place(double along, double angle) const {
+        return at(centre + radius * std::cos(along), angle, radius * std::sin(along));
+    }
+    // Of the band between two angles along the profile, over a sweep about the axis.
+    double area(double sweep, double from, double to) const {
+        return sweep * radius * (centre * (to - from) + radius * (std::sin(to) - std::sin(from)));
+    }
+    double whole() const { return area(two_pi, south(), north()); }
+};
+
+double latitude(const vec3& point) { return std::atan2(point.z, std::hypot(point.x, point.y)); }
+double along_apple(const vec3& point) {  // of the shape below whose centre lies 1 from the axis
+    return std::atan2(point.z, std::hypot(point.x, point.y) - 1);
+}
+
+// Faces whose boundaries go along the seam and over the poles, with a notch, a hole or a slot that
+// crosses the seam, beside a pole or over it. A notch is reached from both poles: up one side of
+// the seam, over the pole, down the other side, into the notch, on to the other pole and back.
+std::vector<face_case> pole_to_pole_cases(const pole_to_pole_shape& shape) {
+    const double s = shape.south();
+    const double n = shape.north();
+    const auto seam = [&](double from, double to) { return shape.meridian_at(0, from, to); };
+
+    // Between two angles along the profile, from `before` to `after` about the axis, `before` < 0.
+    const auto notch = [&](double low, double high, double before, double after) {
+        return curves{seam(high, n),
+                      seam(n, high),
+                      shape.ring(high, before, 0),
+                      shape.meridian_at(before, low, high),
+                      shape.ring(low, before, 0),
+                      seam(low, s),
+                      seam(s, low),
+                      shape.ring(low, 0, after),
+                      shape.meridian_at(after, low, high),
+                      shape.ring(high, 0, after)};
+    };
+    const auto notch_in_parameters = [&](double low, double high, double before, double after) {
+        return rectangle_corners{{s, 0},
+                                 {low, 0},
+                                 {low, after},
+                                 {high, after},
+                                 {high, 0},
+                                 {n, 0},
+                                 {n, two_pi},
+                                 {high, two_pi},
+                                 {high, two_pi + before},
+                                 {low, two_pi + before},
+                                 {low, two_pi},
+                                 {s, two_pi}};
+    };
+    const auto notched = [&](const char* name, double low, double high, double before,
+                             double after) {
+        return face_case{name,
+                         revolved(shape.profile()),
+                         {notch(low, high, before, after)},
+                         shape.whole() - shape.area(after - before, low, high),
+                         0,
+                         shape.angle_along,
+                         {notch_in_parameters(low, high, before, after)},
+                         {shape.place(0, pi), shape.place((low + high) / 2, pi / 2),
+                          shape.place(high + 0.05, 0.1), shape.place(low - 0.05, -0.1)},
+                         {shape.place((low + high) / 2, 0.1), shape.place((low + high) / 2, -0.1)}};
+    };
+
+    // Down to `low` from the pole at the end, from `before` to `after` about the axis.
+    const auto over_the_pole = [&](const char* name, double low, double before, double after) {
+        return face_case{
+            name,
+            revolved(shape.profile()),
+            {{seam(s, low), shape.ring(low, 0, after), shape.meridian_at(after, low, n),
+              shape.meridian_at(before, n, low), shape.ring(low, before, 0), seam(low, s)}},
+            shape.whole() - shape.area(after - before, low, n),
+            0,
+            shape.angle_along,
+            {{{s, 0},
+              {low, 0},
+              {low, after},
+              {n, after},
+              {n, two_pi + before},
+              {low, two_pi + before},
+              {low, two_pi},
+              {s, two_pi}}},
+            {shape.place(0, pi), shape.place((low + n) / 2, pi), shape.place(low - 0.05, 0.1)},
+            {shape.place((low + n) / 2, 0.02), shape.place((low + n) / 2, -0.02)}};
+    };
+
+    const curves all_of_it = {seam(s, n), seam(s, n)};
+    const rectangle_corners all_in_parameters = between({s, 0}, {n, two_pi});
+    // A hole that goes right around the pole is bounded by a ring, which leaves the pole inside
+    // it by running eastwards.
+    const auto holed = [&](const char* name, double low, double high, double before, double after) {
+        const bool to_pole = high >= n;
+        face_case face{name,
+                       revolved(shape.profile()),
+                       {all_of_it, to_pole ? curves{shape.ring(low, 0, two_pi)}
+                                           : curves{shape.ring(low, before, after),
+                                                    shape.meridian_at(after, low, high),
+                                                    shape.ring(high, before, after),
+                                                    shape.meridian_at(before, low, high)}},
+                       shape.whole() - shape.area(after - before, low, high),
+                       0,
+                       shape.angle_along,
+                       {all_in_parameters, between({low, before}, {high, after})},
+                       {shape.place(0, pi), shape.place(low - 0.05, 0.1)},
+                       {shape.place((low + high) / 2, to_pole ? pi : 0.1)}};
+        face.runs_as_it_bounds = to_pole;
+        return face;
+    };
+
+    const double near_pole = n - 0.1;
+    std::vector<face_case> cases = {
+        notched("notch_over_the_seam", -0.3, 0.6, -0.4, 0.5),
+        notched("notch_over_the_seam_beside_the_pole", n - 0.5, near_pole, -0.4, 0.5),
+        over_the_pole("notch_over_the_seam_and_the_pole", 0.6, -0.4, 0.5),
+        holed("hole_over_the_seam_beside_the_pole", n - 0.5, near_pole, -0.4, 0.5),
+        holed("hole_over_the_pole", n - 0.5, n, 0, two_pi),
+        notched("slot_over_the_seam", 0.2, 0.23, -0.8, 0.8),
+        over_the_pole("slot_over_the_seam_and_the_pole", n - 0.6, -0.03, 0.03),
+    };
+    for (face_case& face : cases) face.name = std::string(shape.name) + "_" + face.name;
+    return cases;
+}
+
+// Each also as a surface of revolution.
+std::vector<face_case> pole_to_pole_cases() {
+    std::vector<face_case> all;
+    for (const pole_to_pole_shape& shape :
+         {pole_to_pole_shape{"sphere", 0, 2, latitude}, {"apple", 1, 2, along_apple}}) {
+        for (face_case& face : pole_to_pole_cases(shape)) {
+            face_case revolution = face;
+            revolution.name += "_revolved";
+            revolution.generatrix = shape.profile();
+            all.push_back(std::move(face));
+            all.push_back(std::move(revolution));
+        }
+    }
+    return all;
+}
+
 std::vector<face_case> face_cases() {
     std::vector<face_case> all;
-    for (auto* cases : {cylinder_cases, cone_cases, sphere_cases, torus_cases}) {
+    for (auto* cases :
+         {cylinder_cases, cone_cases, sphere_cases, torus_cases, pole_to_pole_cases}) {
         std::ranges::move(cases(), std::back_inserter(all));
     }
     return all;
@@ -272,8 +445,17 @@ double parameter_where(interval range, double value, Measure measure) {
     return range.at(0.5);
 }
 
-// u follows the profile and v the angle about the axis, both found on the surface itself.
-vec2 parameters_of(const face_case& face, vec2 corner) {
+// u follows the profile and v the angle about the axis, both found on the surface itself; or on a
+// surface of revolution, u is the generatrix's own parameter and v the angle, which a mirror turns
+// the other way.
+vec2 parameters_of(const face_case& face, vec2 corner, bool mirrored) {
+    if (face.generatrix) {
+        const curve_handle curve =
+            curve_handle::open(to_nurb_curve(*face.generatrix).value()).value();
+        const double u = parameter_where(curve.range(), corner.u,
+                                         [&](double at) { return face.profile(curve.eval(at).p); });
+        return {u, mirrored ? two_pi - corner.v : corner.v};
+    }
     const iges::surface_handle surface = opened(face.surface);
     const uv_range& range = surface.range();
     const double u = parameter_where(range.u, corner.u, [&](double at) {
@@ -297,27 +479,32 @@ public:
         const view_record frame =
             make_frame(direction(), direction(), cfg_settings{}.calc()).value();
         scale_ = variant % 3 == 0 ? 20 : 1;
-        place_ = mat_mul(mat_scaling(scale_), {frame.matrix, 30 * direction()});
+        mirrored_ = variant % 4 == 2;
+        const de_matrix mirror = {{{{mirrored_ ? -1.0 : 1.0, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {}};
+        place_ = mat_mul(mat_mul(mirror, mat_scaling(scale_)), {frame.matrix, 30 * direction()});
     }
 
     double scale() const { return scale_; }
-    std::string settings() const { return variant_ % 4 == 3 ? "FixDegenerateSurf 0" : ""; }
+    std::string settings(const face_case& face) const {
+        return std::string(variant_ % 4 == 3 ? "FixDegenerateSurf 0" : "") +
+               (face.generatrix ? "\nRevTabcylUV 1" : "");
+    }
+    vec3 place(const vec3& point) const { return xform_point(point, place_); }
 
     // With a preference, each boundary is also given in the parameters; without curves in space, in
     // those alone.
     iges_model write(const face_case& face, std::optional<int> preference = std::nullopt,
                      bool in_space = true) {
         iges_model model;
-        nsurf_body surface = face.surface;
-        xform_points(surface.points, place_);
-        const int base = add_surface(model, surface);
+        const int base = face.generatrix ? add_revolution(model, *face.generatrix)
+                                         : add_surface(model, placed(face.surface));
         std::vector<int> boundaries;
         for (std::size_t i = 0; i < face.boundaries.size(); ++i) {
             int xyz = 0;
             if (in_space) {
                 std::vector<int> members;
                 for (const db_body& curve : face.boundaries[i])
-                    members.push_back(add_curve(model, restate(curve)));
+                    members.push_back(add_curve(model, restate(curve, face)));
                 if (variant_ != 0) std::ranges::shuffle(members, random_);
                 xyz = add_composite(model, members);
             }
@@ -329,12 +516,27 @@ public:
     }
 
 private:
-    // The sides of a rectangle in the parameters, as lines.
+    nsurf_body placed(nsurf_body surface) const {
+        xform_points(surface.points, place_);
+        return surface;
+    }
+
+    // About the z axis, through a full turn.
+    int add_revolution(iges_model& model, const db_body& generatrix) const {
+        ncurve_body curve = to_nurb_curve(generatrix).value();
+        xform_points(curve.points, place_);
+        const int axis =
+            model.add(110, params(place({0, 0, 0}), place({0, 0, 1})), {.status = subordinate});
+        return model.add(120, params(axis, add_curve(model, curve), 0.0, two_pi),
+                         {.status = subordinate});
+    }
+
+    // The sides of a polygon in the parameters, as lines.
     int add_sides(iges_model& model, const face_case& face, const rectangle_corners& corners) {
         std::vector<int> sides;
         for (std::size_t i = 0; i < corners.size(); ++i) {
-            vec2 from = parameters_of(face, corners[i]);
-            vec2 to = parameters_of(face, corners[(i + 1) % corners.size()]);
+            vec2 from = parameters_of(face, corners[i], mirrored_);
+            vec2 to = parameters_of(face, corners[(i + 1) % corners.size()], mirrored_);
             if (random_() % 2 == 0) std::swap(from, to);
             sides.push_back(add_curve(model, db_line{{from.u, from.v, 0}, {to.u, to.v, 0}}));
         }
@@ -347,10 +549,14 @@ private:
         return vec_normalize({normal(random_), normal(random_), normal(random_)}, 0);
     }
 
-    ncurve_body restate(const db_body& curve) {
+    // Where the way matters, it is kept in the parameters, which run the other way about the axis
+    // of a surface of revolution that is mirrored.
+    ncurve_body restate(const db_body& curve, const face_case& face) {
         ncurve_body nurb = to_nurb_curve(curve).value();
         xform_points(nurb.points, place_);
-        if (variant_ != 0 && random_() % 2 == 0) reverse_nurb_curve(nurb);
+        const bool reversed = face.runs_as_it_bounds ? mirrored_ && face.generatrix
+                                                     : variant_ != 0 && random_() % 2 == 0;
+        if (reversed) reverse_nurb_curve(nurb);
         if (variant_ % 2 == 1) {
             for (vec3& point : nurb.points) point += 2 * project_tol * direction();
         }
@@ -360,8 +566,14 @@ private:
     unsigned variant_;
     std::mt19937 random_;
     double scale_ = 1;
+    bool mirrored_ = false;
     de_matrix place_;
 };
+
+void expect_holds_its_places(const judged_face& found, const face_case& face, const sender& other) {
+    for (const vec3& place : face.in_face) EXPECT_TRUE(found.holds(other.place(place))) << place;
+    for (const vec3& place : face.off_face) EXPECT_FALSE(found.holds(other.place(place))) << place;
+}
 
 class Faces : public testing::TestWithParam<face_case> {};
 
@@ -372,7 +584,7 @@ TEST_P(Faces, HaveTheirAreaAndClosedLoops) {
         SCOPED_TRACE(variant);
         sender other(variant);
         const iges_model model = other.write(face);
-        const loaded result = load_iges(model, {}, other.settings());
+        const loaded result = load_iges(model, {}, other.settings(face));
         const auto found = judge_faces(result.dsn, 5 * project_tol);
         const double area = face.area * other.scale() * other.scale();
         ASSERT_EQ(found.size(), 1U);
@@ -381,6 +593,7 @@ TEST_P(Faces, HaveTheirAreaAndClosedLoops) {
         if (face.loops != 0) {
             EXPECT_EQ(found[0].loops, face.loops);
         }
+        expect_holds_its_places(found[0], face, other);
     }
 }
 
@@ -399,7 +612,7 @@ TEST_P(FacesInParameters, HaveTheirAreaByEveryTrimOption) {
         sender other(static_cast<unsigned>(option) + 1);
         const iges_model model = other.write(face, option % 3, option != uv_alone);
         const std::string settings =
-            other.settings() + "\nTrimOption " + params(option == uv_alone ? 3 : option);
+            other.settings(face) + "\nTrimOption " + params(option == uv_alone ? 3 : option);
         const loaded result = load_iges(model, {}, settings);
         const auto found = judge_faces(result.dsn, 5 * project_tol);
         const double area = face.area * other.scale() * other.scale();
@@ -409,6 +622,7 @@ TEST_P(FacesInParameters, HaveTheirAreaByEveryTrimOption) {
         if (face.loops != 0) {
             EXPECT_EQ(found[0].loops, face.loops);
         }
+        expect_holds_its_places(found[0], face, other);
     }
 }
 
@@ -417,6 +631,23 @@ std::vector<face_case> faces_in_parameters() {
     std::ranges::copy_if(face_cases(), std::back_inserter(chosen),
                          [](const face_case& face) { return !face.in_parameters.empty(); });
     return chosen;
+}
+
+// Going twice around, a boundary encloses no side of the surface that a face could keep.
+TEST(FacesOfNoSide, AreDiscardedWithAMessage) {
+    for (const nsurf_body& surface : {sphere(2), cylinder(2, 3)}) {
+        iges_model model;
+        const int base = add_surface(model, surface);
+        std::vector<int> halves;
+        for (int i = 0; i < 4; ++i) {
+            halves.push_back(add_curve(model, parallel(2, 0, i * pi, (i + 1) * pi)));
+        }
+        add_face(model, base, add_boundary(model, 0, add_composite(model, halves)));
+        const loaded result = load_iges(model);
+        EXPECT_EQ(result.counted(144), std::pair(0, 1));
+        EXPECT_THAT(result.out, HasSubstr("Can't close the trim boundaries.\n")) << result.err;
+        EXPECT_THAT(result.dsn.all<composite_body>(), IsEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, FacesInParameters, testing::ValuesIn(faces_in_parameters()),

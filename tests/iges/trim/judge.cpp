@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../evaluate/shapes.h"
+#include "iges/evaluate/closest.h"
 #include "iges/evaluate/curve.h"
 
 namespace quintor::test {
@@ -107,22 +108,49 @@ judged_face judge_face(const design& dsn, db_link composite, db_comp_entry entry
         if (!block.head.has(0, INTER_LAST)) continue;
 
         EXPECT_LT(surface.range().share(loop.back() - loop.front()), 1e-5);
+        const bool reversed = block.head.has(0, INTER_SIDE);
         for (std::size_t i = 1; i < loop.size(); ++i) {
-            add_strip(surface, loop[i - 1], loop[i], block.head.has(0, INTER_SIDE) ? -1 : 1, sum);
+            add_strip(surface, loop[i - 1], loop[i], reversed ? -1 : 1, sum);
         }
+        if (reversed) std::ranges::reverse(loop);
+        face.sensed_loops.push_back(std::move(loop));
         loop.clear();
         ++face.loops;
     }
     EXPECT_TRUE(loop.empty());
-    if (sum.area < 0) {  // holes alone
+    face.holes_alone = sum.area < 0;
+    if (face.holes_alone) {
         add_strip(surface, surface.range().at(1, 0), surface.range().at(1, 1), 1, sum);
     }
+    face.surface = body;
     face.area = sum.area;
     face.centroid = sum.first / sum.area;
     return face;
 }
 
+// How often a loop goes counter-clockwise around a point.
+int winding_number(const std::vector<vec2>& loop, vec2 point) {
+    int winding = 0;
+    vec2 from = loop.back();
+    for (const vec2 to : loop) {
+        const double side = vec2_cross(to - from, point - from);
+        if (from.v <= point.v && to.v > point.v && side > 0) ++winding;
+        if (from.v > point.v && to.v <= point.v && side < 0) --winding;
+        from = to;
+    }
+    return winding;
+}
+
 }  // namespace
+
+bool judged_face::holds(const vec3& place) const {
+    const surface_handle opened_surface = opened(surface);
+    surface_search search(opened_surface, 1e-9);
+    const vec2 uv = search.surface_project_point(place, opened_surface.range().centre(), 1e-9).uv;
+    int winding = holes_alone ? 1 : 0;
+    for (const std::vector<vec2>& loop : sensed_loops) winding += winding_number(loop, uv);
+    return winding > 0;
+}
 
 int add_surface(iges_model& model, const nsurf_body& s) {
     const db_nsurf& h = s.head;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "../support/iges_model.h"
+#include "iges/evaluate/uv.h"
 
 namespace quintor::test {
 
@@ -19,6 +20,12 @@ struct judged_face {
     vec3 centroid;
     std::size_t loops = 0;
     std::vector<spline_body> splines;
+    db_body surface;
+    std::vector<std::vector<iges::vec2>> sensed_loops;  // each with the face on its left
+    bool holes_alone = false;
+
+    // Whether the point of the surface nearest to a place lies in the face.
+    bool holds(const vec3& place) const;
 };
 
 // Measures the face of each Composite. It is a failure of the test when a link is wrong, a loop is
