@@ -305,62 +305,78 @@ double along_apple(const vec3& point) {  // of the shape below whose centre lies
 // Faces whose boundaries go along the seam and over the poles, with a notch, a hole or a slot that
 // crosses the seam, beside a pole or over it. A notch is reached from both poles: up one side of
 // the seam, over the pole, down the other side, into the notch, on to the other pole and back.
-std::vector<face_case> pole_to_pole_cases(const pole_to_pole_shape& shape) {
-    const double s = shape.south();
-    const double n = shape.north();
-    const auto seam = [&](double from, double to) { return shape.meridian_at(0, from, to); };
+class pole_to_pole_faces {
+public:
+    explicit pole_to_pole_faces(const pole_to_pole_shape& shape)
+        : shape_(shape), s_(shape.south()), n_(shape.north()) {}
 
-    // Between two angles along the profile, from `before` to `after` about the axis, `before` < 0.
-    const auto notch = [&](double low, double high, double before, double after) {
-        return curves{seam(high, n),
-                      seam(n, high),
-                      shape.ring(high, before, 0),
-                      shape.meridian_at(before, low, high),
-                      shape.ring(low, before, 0),
-                      seam(low, s),
-                      seam(s, low),
-                      shape.ring(low, 0, after),
-                      shape.meridian_at(after, low, high),
-                      shape.ring(high, 0, after)};
-    };
-    const auto notch_in_parameters = [&](double low, double high, double before, double after) {
-        return rectangle_corners{{s, 0},
-                                 {low, 0},
-                                 {low, after},
-                                 {high, after},
-                                 {high, 0},
-                                 {n, 0},
-                                 {n, two_pi},
-                                 {high, two_pi},
-                                 {high, two_pi + before},
-                                 {low, two_pi + before},
-                                 {low, two_pi},
-                                 {s, two_pi}};
-    };
-    const auto notched = [&](const char* name, double low, double high, double before,
-                             double after) {
-        return face_case{name,
-                         revolved(shape.profile()),
-                         {notch(low, high, before, after)},
-                         shape.whole() - shape.area(after - before, low, high),
-                         0,
-                         shape.angle_along,
-                         {notch_in_parameters(low, high, before, after)},
-                         {shape.place(0, pi), shape.place((low + high) / 2, pi / 2),
-                          shape.place(high + 0.05, 0.1), shape.place(low - 0.05, -0.1)},
-                         {shape.place((low + high) / 2, 0.1), shape.place((low + high) / 2, -0.1)}};
-    };
+    std::vector<face_case> all() const {
+        const double n = n_;
+        std::vector<face_case> cases = {
+            notched("notch_over_the_seam", {-0.3, 0.6}, {-0.3, 0.6}, -0.4, 0.5),
+            notched("notch_over_the_seam_beside_the_pole", {n - 0.5, n - 0.1}, {n - 0.5, n - 0.1},
+                    -0.4, 0.5),
+            notched("notch_over_the_seam_unevenly", {-0.5, 0.4}, {-0.2, 0.7}, -0.4, 0.5),
+            over_the_pole("notch_over_the_seam_and_the_pole", 0.6, -0.4, 0.5),
+            holed("hole_over_the_seam_beside_the_pole", {n - 0.5, n - 0.1}, -0.4, 0.5),
+            holed("hole_over_the_pole", {n - 0.5, n}, 0, two_pi),
+            notched("slot_over_the_seam", {0.2, 0.23}, {0.2, 0.23}, -0.8, 0.8),
+            over_the_pole("slot_over_the_seam_and_the_pole", n - 0.6, -0.03, 0.03),
+        };
+        for (face_case& face : cases) face.name = std::string(shape_.name) + "_" + face.name;
+        return cases;
+    }
+
+private:
+    db_arc seam(double from, double to) const { return shape_.meridian_at(0, from, to); }
+
+    // Between two angles along the profile on each side of the seam: `west` from `before` to the
+    // seam, `east` from there to `after`.
+    face_case notched(const char* name, interval west, interval east, double before,
+                      double after) const {
+        const double s = s_;
+        const double n = n_;
+        const interval both{std::max(west.lo, east.lo), std::min(west.hi, east.hi)};
+        return {name,
+                revolved(shape_.profile()),
+                {{seam(east.hi, n), seam(n, west.hi), shape_.ring(west.hi, before, 0),
+                  shape_.meridian_at(before, west.lo, west.hi), shape_.ring(west.lo, before, 0),
+                  seam(west.lo, s), seam(s, east.lo), shape_.ring(east.lo, 0, after),
+                  shape_.meridian_at(after, east.lo, east.hi), shape_.ring(east.hi, 0, after)}},
+                shape_.whole() - shape_.area(-before, west.lo, west.hi) -
+                    shape_.area(after, east.lo, east.hi),
+                1,
+                shape_.angle_along,
+                {{{s, 0},
+                  {east.lo, 0},
+                  {east.lo, after},
+                  {east.hi, after},
+                  {east.hi, 0},
+                  {n, 0},
+                  {n, two_pi},
+                  {west.hi, two_pi},
+                  {west.hi, two_pi + before},
+                  {west.lo, two_pi + before},
+                  {west.lo, two_pi},
+                  {s, two_pi}}},
+                {shape_.place(0, pi), shape_.place(both.at(0.5), pi / 2),
+                 shape_.place(std::max(west.hi, east.hi) + 0.05, 0.1),
+                 shape_.place(std::min(west.lo, east.lo) - 0.05, -0.1)},
+                {shape_.place(east.at(0.5), 0.1), shape_.place(west.at(0.5), -0.1)}};
+    }
 
     // Down to `low` from the pole at the end, from `before` to `after` about the axis.
-    const auto over_the_pole = [&](const char* name, double low, double before, double after) {
-        return face_case{
+    face_case over_the_pole(const char* name, double low, double before, double after) const {
+        const double s = s_;
+        const double n = n_;
+        return {
             name,
-            revolved(shape.profile()),
-            {{seam(s, low), shape.ring(low, 0, after), shape.meridian_at(after, low, n),
-              shape.meridian_at(before, n, low), shape.ring(low, before, 0), seam(low, s)}},
-            shape.whole() - shape.area(after - before, low, n),
-            0,
-            shape.angle_along,
+            revolved(shape_.profile()),
+            {{seam(s, low), shape_.ring(low, 0, after), shape_.meridian_at(after, low, n),
+              shape_.meridian_at(before, n, low), shape_.ring(low, before, 0), seam(low, s)}},
+            shape_.whole() - shape_.area(after - before, low, n),
+            1,
+            shape_.angle_along,
             {{{s, 0},
               {low, 0},
               {low, after},
@@ -369,53 +385,44 @@ std::vector<face_case> pole_to_pole_cases(const pole_to_pole_shape& shape) {
               {low, two_pi + before},
               {low, two_pi},
               {s, two_pi}}},
-            {shape.place(0, pi), shape.place((low + n) / 2, pi), shape.place(low - 0.05, 0.1)},
-            {shape.place((low + n) / 2, 0.02), shape.place((low + n) / 2, -0.02)}};
-    };
+            {shape_.place(0, pi), shape_.place((low + n) / 2, pi), shape_.place(low - 0.05, 0.1)},
+            {shape_.place((low + n) / 2, 0.02), shape_.place((low + n) / 2, -0.02)}};
+    }
 
-    const curves all_of_it = {seam(s, n), seam(s, n)};
-    const rectangle_corners all_in_parameters = between({s, 0}, {n, two_pi});
-    // A hole that goes right around the pole is bounded by a ring, which leaves the pole inside
-    // it by running eastwards.
-    const auto holed = [&](const char* name, double low, double high, double before, double after) {
-        const bool to_pole = high >= n;
-        face_case face{name,
-                       revolved(shape.profile()),
-                       {all_of_it, to_pole ? curves{shape.ring(low, 0, two_pi)}
-                                           : curves{shape.ring(low, before, after),
-                                                    shape.meridian_at(after, low, high),
-                                                    shape.ring(high, before, after),
-                                                    shape.meridian_at(before, low, high)}},
-                       shape.whole() - shape.area(after - before, low, high),
-                       0,
-                       shape.angle_along,
-                       {all_in_parameters, between({low, before}, {high, after})},
-                       {shape.place(0, pi), shape.place(low - 0.05, 0.1)},
-                       {shape.place((low + high) / 2, to_pole ? pi : 0.1)}};
+    // In a face that is all of the surface, by the seam from pole to pole. A hole that goes right
+    // around the pole is bounded by a ring, which leaves the pole inside it by running eastwards.
+    face_case holed(const char* name, interval along, double before, double after) const {
+        const bool to_pole = along.hi >= n_;
+        face_case face{
+            name,
+            revolved(shape_.profile()),
+            {{seam(s_, n_), seam(s_, n_)},
+             to_pole ? curves{shape_.ring(along.lo, 0, two_pi)}
+                     : curves{shape_.ring(along.lo, before, after),
+                              shape_.meridian_at(after, along.lo, along.hi),
+                              shape_.ring(along.hi, before, after),
+                              shape_.meridian_at(before, along.lo, along.hi)}},
+            shape_.whole() - shape_.area(after - before, along.lo, along.hi),
+            to_pole ? 2U : 3U,
+            shape_.angle_along,
+            {between({s_, 0}, {n_, two_pi}), between({along.lo, before}, {along.hi, after})},
+            {shape_.place(0, pi), shape_.place(along.lo - 0.05, 0.1)},
+            {shape_.place(along.at(0.5), to_pole ? pi : 0.1)}};
         face.runs_as_it_bounds = to_pole;
         return face;
-    };
+    }
 
-    const double near_pole = n - 0.1;
-    std::vector<face_case> cases = {
-        notched("notch_over_the_seam", -0.3, 0.6, -0.4, 0.5),
-        notched("notch_over_the_seam_beside_the_pole", n - 0.5, near_pole, -0.4, 0.5),
-        over_the_pole("notch_over_the_seam_and_the_pole", 0.6, -0.4, 0.5),
-        holed("hole_over_the_seam_beside_the_pole", n - 0.5, near_pole, -0.4, 0.5),
-        holed("hole_over_the_pole", n - 0.5, n, 0, two_pi),
-        notched("slot_over_the_seam", 0.2, 0.23, -0.8, 0.8),
-        over_the_pole("slot_over_the_seam_and_the_pole", n - 0.6, -0.03, 0.03),
-    };
-    for (face_case& face : cases) face.name = std::string(shape.name) + "_" + face.name;
-    return cases;
-}
+    const pole_to_pole_shape& shape_;
+    double s_;
+    double n_;
+};
 
 // Each also as a surface of revolution.
 std::vector<face_case> pole_to_pole_cases() {
     std::vector<face_case> all;
     for (const pole_to_pole_shape& shape :
          {pole_to_pole_shape{"sphere", 0, 2, latitude}, {"apple", 1, 2, along_apple}}) {
-        for (face_case& face : pole_to_pole_cases(shape)) {
+        for (face_case& face : pole_to_pole_faces(shape).all()) {
             face_case revolution = face;
             revolution.name += "_revolved";
             revolution.generatrix = shape.profile();
@@ -638,9 +645,9 @@ TEST(FacesOfNoSide, AreDiscardedWithAMessage) {
     for (const nsurf_body& surface : {sphere(2), cylinder(2, 3)}) {
         iges_model model;
         const int base = add_surface(model, surface);
-        std::vector<int> halves;
+        std::vector<int> halves(4);
         for (int i = 0; i < 4; ++i) {
-            halves.push_back(add_curve(model, parallel(2, 0, i * pi, (i + 1) * pi)));
+            halves[i] = add_curve(model, parallel(2, 0, i * pi, (i + 1) * pi));
         }
         add_face(model, base, add_boundary(model, 0, add_composite(model, halves)));
         const loaded result = load_iges(model);
