@@ -116,6 +116,7 @@ struct face_case {
     // Where the face lies on either side of a boundary, only the way it runs can tell; then its
     // curves run with the face on their left in the parameters, and the sender keeps that way.
     bool runs_as_it_bounds = false;
+    bool turned_over = false;  // the surface's parameters go the other way round in space
 };
 
 void PrintTo(const face_case& face, std::ostream* out) { *out << face.name; }
@@ -417,7 +418,27 @@ private:
     double n_;
 };
 
-// Each also as a surface of revolution.
+// The same surface with u and v changing places.
+nsurf_body transposed(const nsurf_body& surface) {
+    nsurf_body t = surface;
+    db_nsurf& h = t.head;
+    std::swap(h.orderu, h.orderv);
+    std::swap(h.nptsu, h.nptsv);
+    std::swap(h.startu, h.startv);
+    std::swap(h.endu, h.endv);
+    std::swap(h.mu, h.mv);
+    std::swap(t.uknots, t.vknots);
+    for (std::size_t u = 0; u < h.nptsv; ++u) {
+        for (std::size_t v = 0; v < h.nptsu; ++v) {
+            t.points[u * h.nptsu + v] = surface.points[v * h.nptsv + u];
+            t.weights[u * h.nptsu + v] = surface.weights[v * h.nptsv + u];
+        }
+    }
+    return t;
+}
+
+// Each also as a surface of revolution, and as a B-spline surface whose first parameter goes about
+// the axis (in space alone).
 std::vector<face_case> pole_to_pole_cases() {
     std::vector<face_case> all;
     for (const pole_to_pole_shape& shape :
@@ -426,8 +447,14 @@ std::vector<face_case> pole_to_pole_cases() {
             face_case revolution = face;
             revolution.name += "_revolved";
             revolution.generatrix = shape.profile();
+            face_case across = face;
+            across.name += "_around_u";
+            across.surface = transposed(face.surface);
+            across.in_parameters.clear();
+            across.turned_over = true;
             all.push_back(std::move(face));
             all.push_back(std::move(revolution));
+            all.push_back(std::move(across));
         }
     }
     return all;
@@ -557,12 +584,13 @@ private:
     }
 
     // Where the way matters, it is kept in the parameters, which run the other way about the axis
-    // of a surface of revolution that is mirrored.
+    // of a surface of revolution that is mirrored, and of a surface that is turned over.
     ncurve_body restate(const db_body& curve, const face_case& face) {
         ncurve_body nurb = to_nurb_curve(curve).value();
         xform_points(nurb.points, place_);
-        const bool reversed = face.runs_as_it_bounds ? mirrored_ && face.generatrix
-                                                     : variant_ != 0 && random_() % 2 == 0;
+        const bool reversed = face.runs_as_it_bounds
+                                  ? (mirrored_ && face.generatrix) != face.turned_over
+                                  : variant_ != 0 && random_() % 2 == 0;
         if (reversed) reverse_nurb_curve(nurb);
         if (variant_ % 2 == 1) {
             for (vec3& point : nurb.points) point += 2 * project_tol * direction();
