@@ -65,6 +65,9 @@ TEST(FormatFile, Errors) {
         {"TAP\n" + repeated("G<1>\n", 150) + "END\nBORE\nG<1>\nEND",
          "BORE sequence too long: only 150  "},
         {"INDEX\nZ<ROTANGLE>\nEND", "Rotary axis has not been defined! Use NC SetAxis in Quintor."},
+        {"HCODE NONE X", "The machine has no HCODE line, or it names no letter."},
+        {"VCODE NONE Y", "The machine has no VCODE line, or it names no letter."},
+        {"FEEDCODE NONE F", "The machine has no FEEDCODE line, or it names no letter."},
         {"HCODE U", "The letter \"U\" has not been formatted in your POSTFORM file!"},
     };
     for (const auto& [lines, message] : cases) expect_failure(post(lines, {rapid(1, 1)}), message);
@@ -75,12 +78,13 @@ TEST(FormatFile, WordsCommentsAndRepeats) {
         {"rapid G<7>  G<8>", "G7 X1. Y2."},
         {"g >2\nRAPID g<7> M<8>", "X1. Y2. M8 g7"},
         {"NONE RAPID G<7>\nNAME Other\nRAPID G<8>", "G0 X1. Y2."},
-        {"VCODE NONE Y", "G0 X1."},
         {"BYDIAMETER? YES", "G0 X1. Y2."},
         {"REVX?", "G0 X1. Y-2."},
         {"REVZ?\r\nVRAPID G<1>\r\nLCOMP 43 49\r\nTHREAD G<33>\r\n\x1aJUNK", "G0 X-1. Y2."},
         {"ENDCODE\nM<1>\nEND\nENDCODE\nM<2>\nEND", "G0 X1. Y2.|M2"},
-        {"TOLERANCE 3", "G0 Y2."},
+        {"TOLERANCE 3", "G0 X1. Y2."},
+        {"ENDCODE\n" + repeated("M<SPEED> ", 9) + "M<15>\nEND",
+         "G0 X1. Y2.|M0 M0 M0 M0 M0 M0 M0 M0 M0 M15"},
     };
     for (const auto& [lines, blocks] : cases) {
         EXPECT_EQ(post(lines, {rapid(1, 2)}).blocks, blocks + "|") << lines;

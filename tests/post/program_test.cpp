@@ -34,7 +34,7 @@ TEST_F(Postgen, RunsUnattended) {
 }
 
 TEST_F(Postgen, ChoosesAMachine) {
-    describe("name Second one\nA 1\nENDCODE\nA<5>\nEND\n");
+    describe("name Second one\nA 1\nHCODE A\nVCODE A\nFEEDCODE A\nENDCODE\nA<5>\nEND\n");
     const run_result result = run({"part"}, "3\nx\n2\n");
     EXPECT_THAT(result.out, HasSubstr("1. Plain\n2. Second one\n\nPlease enter the number"));
     EXPECT_EQ(box.read("part.NCC"), "A5 \n");

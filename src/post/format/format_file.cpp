@@ -1,6 +1,7 @@
 #include "post/format/format_file.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/numbers.h"
@@ -84,6 +85,18 @@ void apply_defaults(format_parser& parser) {
     }
 }
 
+// Without these, moves would vanish from the program or be cut at no feed rate.
+void require_move_letters(format_parser& parser) {
+    const machine& m = parser.m;
+    const std::array<std::pair<std::string_view, letter>, 3> required = {
+        {{"HCODE", m.HCode}, {"VCODE", m.VCode}, {"FEEDCODE", m.FRateLetter}}};
+    for (const auto& [keyword, address] : required) {
+        if (address != no_letter) continue;
+        parser.LineNumber = 0;  // no single line is at fault
+        parser.FormatError(joined("The machine has no ", keyword, " line, or it names no letter."));
+    }
+}
+
 void trace_summary(const format_parser& parser) {
     const machine& m = parser.m;
     int lines = 0;
@@ -114,6 +127,7 @@ machine ReadFormatFile(const format_file& file, std::string_view machine_number,
     format_parser parser(file, ui);
     SelectMachine(parser, machine_number);
     parse_lines(parser);
+    require_move_letters(parser);
     apply_defaults(parser);
     if (ui.PostDebug) trace_summary(parser);
     return std::move(parser.m);

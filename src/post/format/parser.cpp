@@ -9,7 +9,6 @@
 namespace quintor::post {
 namespace {
 
-constexpr std::size_t max_line = 80;
 constexpr std::size_t max_word = 20;
 constexpr std::string_view comment_start = "  ";
 constexpr std::size_t rule_width = 62;
@@ -36,7 +35,7 @@ void format_parser::rewind() {
 bool format_parser::ReadFormatLine() {
     while (!unread_.empty()) {
         const std::size_t end = unread_.find('\n');
-        OriginalLine = unread_.substr(0, std::min(end, max_line));
+        OriginalLine = unread_.substr(0, end);
         unread_.remove_prefix(end == npos ? unread_.size() : end + 1);
         ++LineNumber;
         if (OriginalLine.empty() || OriginalLine.front() == ' ') continue;
