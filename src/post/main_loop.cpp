@@ -97,6 +97,10 @@ private:
             case command::point: cycles_.DoPoint(); break;
             case command::end: cycles_.end_cycle(); break;
             case command::thread0: cycles_.AutoThread(); break;
+            case command::frate:
+                cycles_.rate_changed();
+                set_references(job_, record);
+                break;
             case command::mdi:
                 moves_.blocks.lines.WriteLine(record.text, line_writer::kind::text);
                 break;

@@ -64,17 +64,17 @@ TEST(Words, IncrementsAndTheirRelatives) {
 TEST(Blocks, ModalWordsAreWrittenOnce) {
     const records path{feed(5), line(1, 1), line(2, 1), line(2, 1),
                        feed(6), line(2, 3), rapid(2, 3)};
-    EXPECT_EQ(post("MODALGS 0 1\n", path).blocks, "G1 X1. Y1. F5.|X2.|Y3. F6.|");
+    EXPECT_EQ(post("MODALGS 0 1\n", path).blocks, "G0 X0 Y0|G1 X1. Y1. F5.|X2.|Y3. F6.|");
     EXPECT_EQ(post("MODALLETTERS Y\n", path).blocks,
-              "G1 X1. Y1. F5.|G1 X2. F5.|G1 X2. F5.|G1 X2. Y3. F6.|G0 X2.|");
+              "G0 X0 Y0|G1 X1. Y1. F5.|G1 X2. F5.|G1 X2. F5.|G1 X2. Y3. F6.|G0 X2.|");
     EXPECT_EQ(post("LINECODE\nM<1> X<H> F<FRATE>\nEND\n", {feed(5), line(0, 1), line(1, 1)}).blocks,
-              "M1|X1. F5. M1|");
+              "G0 X0 Y0|M1|X1. F5. M1|");
 }
 
 TEST(Blocks, AFeedRateGoesWithTheMoveOfItsSequenceLine) {
     const records path{feed(5), line(1, 1), feed(6), line(2, 2), line(2, 2), line(3, 2)};
     EXPECT_EQ(post("MODALGS 1\nLINECODE\nF<FRATE> G<1> X<H> Y<V>\nEND\n", path).blocks,
-              "G1 X1. Y1. F5.|X2. Y2. F6.|X3.|");
+              "G0 X0 Y0|G1 X1. Y1. F5.|X2. Y2. F6.|X3.|");
 }
 
 TEST(Blocks, AForcedLetterOfAMoveThatIsNotWrittenDoesNotLinger) {
@@ -102,7 +102,7 @@ TEST(Blocks, ALongBlockIsWhole) {
 TEST(Blocks, FixedColumns) {
     const std::string format =
         "NAME Columns\nSPACES 90\nN C1 S4 3 N\nX C7 S6 ->2.2 X\nY C84 S6 ->2.2\nHCODE X\nVCODE Y\n"
-        "COMMENT ( )\nSEQUENCE#S N 1 5 5\n";
+        "FEEDCODE F\nCOMMENT ( )\nSEQUENCE#S N 1 5 5\n";
     const posted run = post_bytes(format, toolpath_file({rapid(1, -2), text(INC_COMMENT, "note")}));
     EXPECT_EQ(run.bytes, "N 005 X  1.00" + std::string(71, ' ') + "- 2.00\nN 010(note)\n");
 
@@ -132,17 +132,20 @@ TEST(Lines, SwapCodesExchangeTwoBlocksAndLoseNone) {
 
 TEST(Lines, ACommentStaysAComment) {
     EXPECT_EQ(post("", {text(INC_COMMENT, "DRILL TOP")}).blocks, "(DRILL TOP)|");
-    EXPECT_EQ(post("EOB 59 10\n", {text(INC_COMMENT, "a(b)M3\nG0;X1")}).blocks, "(a b M3 G0 X1);|");
+    EXPECT_EQ(post("EOB 59 10\n", {text(INC_COMMENT, "a(b)M3\nG0;X1%")}).blocks,
+              "(a b M3 G0 X1 );|");
     const std::string full(80, 'c');
     EXPECT_EQ(post("", {text(INC_COMMENT, full + "dd")}).blocks, "(" + full + ")|");
     EXPECT_EQ(post("", {text(INC_INLINE, "M0 (stop)")}).blocks, "M0 (stop)|");
 }
 
-TEST(Blocks, HomeReportAddsUpTheIncrements) {
-    const posted run = post("INCREMENTAL? Y\n" + ending("Z<HOMEH>"), {line(1, 2), line(3, -1)});
-    EXPECT_THAT(run.out, HasSubstr("all X values add up to 3. \nAll Y values add up to -1. \n"));
-    expect_failure(post(ending("Z<HOMEH>"), {rapid(1, 1)}),
-                   "There is no HOME command in the Quintor program!");
+TEST(Blocks, HomeStopsTheRunAtTheFirstMove) {
+    const posted run = post("INCREMENTAL? Y\n" + ending("Z<HOMEH>"), {});
+    EXPECT_THAT(run.out, HasSubstr("all X values add up to 0. \nAll Y values add up to 0. \n"));
+    for (const inc_record& first : {rapid(1, 1), line(1, 1)}) {
+        expect_failure(post(ending("Z<HOMEH>"), {first}),
+                       "There is no HOME command in the Quintor program!");
+    }
 }
 
 }  // namespace

@@ -32,18 +32,45 @@ TEST(Holes, SetupLinesComeOnceAndTheOthersForEachFurtherHole) {
 }
 
 TEST(Holes, ACycleThatTheControlHoldsIsStartedAnewWhenItMust) {
-    EXPECT_EQ(after_first_hole(held, {hole(5, 2, 1, -1)}), first_hole + "X5. Y2.|G80|");
+    EXPECT_EQ(after_first_hole(held, {hole(5, 2, 1, -1)}), first_hole + "X3. Y2.|G80|");
     EXPECT_EQ(after_first_hole(held, {hole(5, 2, 1, -2)}),
               first_hole + "G0 X5.5 Y2.|G80|G81 X2. Z-3. R1.25 F3.|G80|");
     EXPECT_EQ(after_first_hole(held, {rapid(9, 9), hole(5, 1, 1, -1)}),
               first_hole + "G0 X9. Y9.|G80|" + first_hole + "G80|");
-    EXPECT_EQ(after_first_hole(held + std::string(tool_changes), {tool(1), hole(5, 1, 1, -1)}),
-              first_hole + "G80|G0 X5.5 Y1. T1|G81 X3. Z-2. R1.25 F3.|G80|");
+    EXPECT_EQ(
+        after_first_hole(held + std::string(tool_changes), {tool(1), hole(5, 1, 1, -1)}),
+        "G0 X5.5 Y1. T0|G81 X3. Z-2. R1.25 F3.|G80|G0 X5.5 Y1. T1 M6|G81 X3. Z-2. R1.25 F3.|G80|");
+}
+
+// Each hole reaches its depth: the block goes where the cycle's lines went at the first hole.
+TEST(Holes, EveryHoleOfAHeldCycleIsDrilledToItsDepth) {
+    EXPECT_EQ(after_first_hole(held + "ZRESTART? N\n", {hole(6, 2, 2, 0)}),
+              first_hole + "X4. Y2. R2.25|G80|");
+    const std::string rapid_first =
+        "CANCEL\nG<80>\nEND\nDRILL\nG<81> Z<DEPTH> R<VCLEAR>\nEND CANCEL\n";
+    EXPECT_EQ(after_first_hole(rapid_first, {hole(7, 2, 1, -1)}),
+              "G0 X5.5 Y1.|G81 Z-2. R1.25|X7.5 Y2.|G80|");
+}
+
+// The holes are fed at the cycle's rate, and what follows at the rates before it, or at the rate
+// that the toolpath sets on the way.
+TEST(Holes, TheRatesBeforeTheCycleHoldAfterIt) {
+    const inc_record plunge = move(INC_PLUNGE, 3, 0);
+    const std::vector<std::pair<records, std::string>> cases = {
+        {{cycle_off(), line(3, 1), line(3, 2)}, "G80|G1 X3. F5.|G1 Y2.|"},
+        {{cycle_off(), plunge}, "G80|G1 X3. Y0 F2.|"},
+        {{feed(7), cycle_off(), line(3, 1)}, "G80|G1 X3. F7.|"},
+    };
+    for (const auto& [after, blocks] : cases) {
+        records path{feed(5), {INC_PLUNGE_RATE, 2.0F}, drill, hole(5, 1, 1, -1)};
+        path.insert(path.end(), after.begin(), after.end());
+        EXPECT_EQ(post(held, path).blocks, first_hole + blocks);
+    }
 }
 
 TEST(Holes, TheToolIsNotTakenToBeAtTheBottomAfterwards) {
-    EXPECT_EQ(post(held, {drill, hole(5, 1, 1, -1), cycle_off(), line(3, 1)}).blocks,
-              first_hole + "G80|G1 X3.|");
+    EXPECT_EQ(post(held, {feed(5), drill, hole(5, 1, 1, -1), cycle_off(), line(3, 1)}).blocks,
+              first_hole + "G80|G1 X3. F5.|");
 }
 
 TEST(Holes, ACycleMayBeginWithARapid) {
@@ -62,7 +89,7 @@ TEST(Holes, LongHandPeckingDrillsEveryHole) {
         "G0 Y2.|G1 X-0.4|G0 X0.5|");
     EXPECT_EQ(post(format, {feed(7), cycle(drill_cycle_kind::peck, 0, 0), hole(0, 0, 0, -1)}, "\n")
                   .blocks,
-              "G0 X0.5|G1 X-1. F7.|G0 X0.5|");
+              "G0 X0.5 Y0|G1 X-1. F7.|G0 X0.5|");
     expect_failure(post(format, {cycle(drill_cycle_kind::peck, 1e-20F), hole(0, 0, 0, -1)}, "\n"),
                    "The peck increment is too small");
 }
@@ -79,8 +106,8 @@ TEST(Holes, NoneIsLeftOutInSilence) {
     expect_failure(post(held, {drill}), "Cycle followed by ><.");
     expect_failure(post(held, {cycle(drill_cycle_kind{7})}), "Unknown kind of drill cycle: 7.");
     expect_failure(post(held, {hole(1, 1, 0, -1)}), "A hole is not inside a drill cycle.");
-    EXPECT_THAT(post(held, {cycle(drill_cycle_kind::tap), hole(1, 1, 0, -1)}).err,
-                HasSubstr("no TAP sequence"));
+    expect_failure(post(held, {cycle(drill_cycle_kind::tap), hole(1, 1, 0, -1)}),
+                   "A TAP sequence must be defined for this drill cycle.");
 }
 
 TEST(Threads, OutsideAndInside) {
@@ -96,6 +123,10 @@ TEST(Threads, OutsideAndInside) {
     };
     const std::string rest = " Z0.25 I0.5 J0.02 R0.01 F0.05 S41060|";
     EXPECT_EQ(cut(1), "G0 X9. Y9.|G0 X1. Y2.6|G76 X-3. Y2.25" + rest + "G0 X1. Y2.6|");
+    EXPECT_THAT(post(format, {feed(7), rapid(9, 9, 1), thread(1), line(1, 2), line(-3, 2.5),
+                              cycle_off(), line(0, 2)})
+                    .blocks,
+                EndsWith("G1 X0 Y2. F7.|"));
     EXPECT_EQ(cut(0), "G0 X9. Y9.|G0 X1. Y1.9|G76 X-3. Y2.75" + rest + "G0 X1. Y1.9|");
     expect_failure(post("", {thread(1), line(1, 2), line(3, 2)}),
                    "An AUTOTHREAD sequence must be defined for threading.");

@@ -14,6 +14,43 @@ TEST(ToolChange, TakesThePlaceOfTheRapidAndRenewsEveryWord) {
               "M99|G0 X1. Y1. T1|G1 X2. F5.|G0 X2. Y1. T2 M6|G1 X3. F5.|G0 X4.|");
 }
 
+// Tool 0, or none at all, is a tool like any other; the control learns where the tool is.
+TEST(ToolChange, TheFirstMoveIsOneWhateverTheTool) {
+    const std::string start = changes + "STARTCODE\nM<99>\nEND\n";
+    const records path{feed(10), rapid(0, 5), line(3, 5), tool(0), rapid(1, 1)};
+    const std::string blocks = "M99|G0 X0 Y5. T0|G1 X3. F10.|G0 X1. Y1.|";
+    EXPECT_EQ(post(start, path).blocks, blocks);
+    records with_tool = path;
+    with_tool.insert(with_tool.begin(), tool(0));
+    EXPECT_EQ(post(start, with_tool).blocks, blocks);
+    EXPECT_EQ(post("", {rapid(0, 5), line(0, 6)}).blocks, "G0 X0 Y5.|G1 Y6.|");
+    EXPECT_EQ(post(start, {line(3, 5)}).blocks, "M99|G0 X0 Y0 T0|G1 X3. Y5.|");
+}
+
+// The same tool loaded again changes nothing but the spindle and the coolant words.
+TEST(ToolChange, AReloadedToolWritesTheSettingsThatChanged) {
+    const std::string change =
+        "T<TOOL> M<6>\nG<FEEDTYPE> G<SPEEDTYPE> S<SPEED> M<DIRECT>\nG<0> X<H> Y<V> M<COOL>\nEND\n";
+    const std::string format =
+        "SPINDLE 3 4 5\nCOOLANT 8 9 7\nFEEDTYPE 95 94\nSPEEDTYPE 97 96\n"
+        "1STTOOLCHANGE\n" +
+        change + "TOOLCHANGE\n" + change;
+    const auto reloaded = [&](inc_tool_change again) {
+        const inc_record first = tool(1, {.spindle_speed = 1000, .coolant = coolant_kind::flood});
+        return post(format, {first, feed(5), rapid(1, 1), line(2, 1), tool(1, again), line(3, 1),
+                             tool(1, again), line(4, 1)})
+            .blocks;
+    };
+    const std::string before = "T1 M6|G94 G97 S1000 M3|G0 X1. Y1. M8|G1 X2. F5.|";
+    EXPECT_EQ(reloaded({.spindle_speed = -3000}), before + "S3000 M4|M9|G1 X3.|G1 X4.|");
+    EXPECT_EQ(reloaded({.spindle_speed = 1000, .coolant = coolant_kind::flood, .units_flags = 3}),
+              before + "G95 G96|G1 X3.|G1 X4.|");
+    EXPECT_EQ(reloaded({.spindle_speed = 0, .coolant = coolant_kind::flood}),
+              before + "S0 M5|G1 X3.|G1 X4.|");
+    EXPECT_EQ(reloaded({.spindle_speed = 1000, .coolant = coolant_kind::flood}),
+              before + "G1 X3.|G1 X4.|");
+}
+
 TEST(ToolChange, IsNeverLostOrLate) {
     const std::string first = "G0 X1. Y1. T1|";
     const std::string second = "G0 X1. Y1. T2 M6|";
@@ -63,13 +100,39 @@ TEST(ToolChange, References) {
         "Unknown coolant number: 9.");
 }
 
+// The turret works from the other side: V, the centre along V and the sense are mirrored together.
+TEST(Lathe, AMirroredTurretCutsTheArcThatWasMeant) {
+    const inc_record second_turret{INC_LATHE_CUTTER, inc_lathe_cutter{.turret = 2}};
+    const std::string lathe =
+        "1STTOOLCHANGE\nT<TOOL> X<H> Y<V>\nEND\nBYDIAMETER? Y\nCIRCDIR M 2 3\n"
+        "HCODE2 X\nVCODE2 Y\nREVTURRET2? Y\n";
+    const std::string sequences =
+        "CCWCODE\nG<3> X<H> Y<V> I<IVAL> J<JVAL> R<SWEEP>\nEND\n"
+        "CWCODE\nG<2> X<H> Y<V> I<IVAL> J<JVAL> R<SWEEP>\nEND\n";
+    // From (1, 1) about (1, 2) to (2, 2): a quarter turn counter-clockwise, seen from +Z.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "G2 X2. Y-4. I0 J-1. M2"},
+        {"CTRINCREMENTAL? N\n", "G2 X2. Y-4. I1. J-2. M2"},
+        {"CTRCODE R\n", "G2 X2. Y-4. R1. M2"},
+        {"BYQUADRANTS? Y\n", "G2 X2. Y-4. I0 J-1. M2"},
+        {sequences, "G2 X2. Y-4. I0 J-1. R-90."},
+    };
+    for (const auto& [lines, arc_block] : cases) {
+        EXPECT_EQ(
+            post(lathe + lines, {second_turret, tool(1), rapid(1, 1), arc(INC_ARC_CCW, 1, 2, 2, 2)})
+                .blocks,
+            "X1. Y-2. T1|" + arc_block + "|")
+            << lines;
+    }
+}
+
 TEST(Lathe, DiametersAndTheSecondTurret) {
     const inc_record second_turret{INC_LATHE_CUTTER, inc_lathe_cutter{.turret = 2}};
     const records path{second_turret, tool(1), rapid(1, 1), arc(INC_ARC_CCW, 0, 1, 0, 2)};
     const std::string lathe =
         "1STTOOLCHANGE\nT<TOOL> X<H> Y<V>\nEND\nBYDIAMETER? Y\nCIRCDIR M 2 3\n";
     EXPECT_EQ(post(lathe + "HCODE2 X\nVCODE2 Y\nREVTURRET2? Y\n", path).blocks,
-              "X1. Y-2. T1|G2 X0 Y-4. I-1. J0 M3|");
+              "X1. Y-2. T1|G2 X0 Y-4. I-1. J0 M2|");
     EXPECT_EQ(post(lathe + "VCODE2 Y\n", {second_turret, tool(1), rapid(1, 1), rapid(2, 1)}).blocks,
               "Y2. T1|");
 }
@@ -84,7 +147,7 @@ TEST(Plunge, HasItsOwnRateOrTheFeedRate) {
                         {INC_PLUNGE_RATE, 0.0F},
                         plunge(4)})
                   .blocks,
-              "G1 X1. F9.|G1 X2. F2.|G1 X3. F9.|G1 X4.|");
+              "G0 X0 Y0|G1 X1. F9.|G1 X2. F2.|G1 X3. F9.|G1 X4.|");
 }
 
 TEST(Compensation, InfeedAndOutfeed) {
@@ -107,7 +170,8 @@ TEST(Compensation, VectorAtTheEndOfAnArc) {
                     {move(INC_COMP_RIGHT, 1, 0), arc(INC_ARC_CCW, 0, 0, 0, 1), next})
             .blocks;
     };
-    EXPECT_EQ(vector_before(line(-1, 1)), "G1 X1.|G3 X0 Y1. I-1. J0 P0.000 Q1.000|G1 X-1.|");
+    EXPECT_EQ(vector_before(line(-1, 1)),
+              "G0 X0 Y0|G1 X1.|G3 X0 Y1. I-1. J0 P0.000 Q1.000|G1 X-1.|");
     EXPECT_THAT(vector_before(line(0, 0)), HasSubstr("P-1.000 Q1.000|"));
     EXPECT_THAT(vector_before(arc(INC_ARC_CW, 0, 2, -1, 2)), HasSubstr("J0 P0.000 Q1.000|G2"));
 }
@@ -149,10 +213,19 @@ TEST(Arcs, Styles) {
     }
 }
 
+TEST(Arcs, OneThatDoesNotStartOnItsCircleIsRefused) {
+    expect_failure(post("", {rapid(3, 1), arc(INC_ARC_CCW, 3, 2, 5, 2)}),
+                   "The arc of record 2 does not start on its circle: 1.0 from its centre, and "
+                   "ends 2.0 from it.");
+    // The start may be off by less than the last digit of a word.
+    EXPECT_EQ(post("", {rapid(3, 0.00009F), arc(INC_ARC_CCW, 3, 2, 5, 2)}).blocks,
+              "G0 X3. Y0.0001|G3 X5. Y2. I0 J1.9999|");
+}
+
 TEST(Arcs, TheSenseIsSeenFromTheNormalAndATiltedPlaneIsRefused) {
     inc_record record = arc(INC_ARC_CW, 1, 0, 1, 1);
     record.as<inc_arc>().normal = {0, 0, -1};
-    EXPECT_EQ(post("", {record}).blocks, "G3 X1. Y1. I1. J0|");
+    EXPECT_EQ(post("", {record}).blocks, "G0 X0 Y0|G3 X1. Y1. I1. J0|");
     const inc_record lathe_tool{INC_LATHE_CUTTER, inc_lathe_cutter{}};
     EXPECT_THAT(post("", {lathe_tool, record}).blocks, HasSubstr("G2 X1. Y1. I1. J0|"));
     record.as<inc_arc>().normal = {0, 1, 0};

@@ -51,7 +51,7 @@ std::vector<segment> random_path(unsigned seed, int count) {
 
 // An inline line before each move tells which blocks belong to it.
 records toolpath_of(const std::vector<segment>& path) {
-    records toolpath{feed(10)};
+    records toolpath{feed(10), tool(0), rapid(0, 0)};
     for (const segment& s : path) {
         toolpath.push_back(text(INC_INLINE, "M1"));
         const auto code = static_cast<inc_code>(s.code);
@@ -62,9 +62,10 @@ records toolpath_of(const std::vector<segment>& path) {
     return toolpath;
 }
 
-// For each inline M1, how many moves the program makes before the next one.
+// The moves before the first inline M1, then for each M1 how many the program makes before the
+// next one.
 std::vector<std::size_t> moves_per_record(const std::string& program) {
-    std::vector<std::size_t> counts;
+    std::vector<std::size_t> counts{0};
     std::istringstream lines(program);
     for (std::string block; std::getline(lines, block);) {
         if (block == "M1") counts.push_back(0);
@@ -122,9 +123,9 @@ TEST(ReadBack, EveryArcStyleGivesTheSamePathAbsoluteAndIncremental) {
             const std::vector<segment> written = read_gcode(
                 (incremental ? "G91\n" : "") + run.bytes, !format.starts_with("CTRINCREMENTAL"));
             const std::vector<std::size_t> counts = moves_per_record(run.bytes);
-            ASSERT_EQ(counts.size(), path.size());
-            for (std::size_t i = 0, first = 0; i < path.size(); first += counts[i++]) {
-                expect_same_move(path[i], std::span(written).subspan(first, counts[i]),
+            ASSERT_EQ(counts.size(), path.size() + 1);
+            for (std::size_t i = 0, first = counts[0]; i < path.size(); first += counts[++i]) {
+                expect_same_move(path[i], std::span(written).subspan(first, counts[i + 1]),
                                  style.tolerance);
                 ASSERT_FALSE(HasFailure()) << format << "move " << i;
             }

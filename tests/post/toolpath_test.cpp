@@ -17,9 +17,11 @@ TEST(Toolpath, EveryRecordIsPostedOnceTheLastOneToo) {
     for (const std::string look_ahead : {"", "CDC I J\n"}) {
         const std::string format = look_ahead + "MODALLETTERS F\nENDCODE\nX<H> Y<V> T<TOOL>\nEND\n";
         EXPECT_EQ(post(format, {line(1, 1), line(2, 2)}).blocks,
-                  "G1 X1. Y1.|G1 X2. Y2.|X2. Y2. T0|");
-        EXPECT_EQ(post(format, {move(INC_COMP_LEFT, 1, 1)}).blocks, "G1 X1. Y1.|X1. Y1. T0|");
-        EXPECT_EQ(post(format, {line(1, 1), tool(4), feed(99)}).blocks, "G1 X1. Y1.|X1. Y1. T4|");
+                  "G0 X0 Y0|G1 X1. Y1.|G1 X2. Y2.|X2. Y2. T0|");
+        EXPECT_EQ(post(format, {move(INC_COMP_LEFT, 1, 1)}).blocks,
+                  "G0 X0 Y0|G1 X1. Y1.|X1. Y1. T0|");
+        EXPECT_EQ(post(format, {line(1, 1), tool(4), feed(99)}).blocks,
+                  "G0 X0 Y0|G1 X1. Y1.|X1. Y1. T4|");
     }
 }
 
@@ -30,7 +32,7 @@ TEST(Toolpath, RecordsWithoutAMoveArePassedOver) {
                              record(101, raw(1.F, 2.F, 3.F, 0.F, 0.F, 1.F));
     EXPECT_EQ(
         post_bytes(std::string(plain_machine) + "ENDCODE\nS<VAL1> T<VAL10>\nEND\n", file).blocks,
-        "G1 X1. Y2.|S1 T10|");
+        "G0 X0 Y0|G1 X1. Y2.|S1 T10|");
 }
 
 TEST(Toolpath, OlderVersionsHaveTheirOwnCuttersAndHoles) {
@@ -66,7 +68,7 @@ TEST(Toolpath, DamageEndsTheRun) {
         if (size == header(301).size() || size == good.size()) continue;
         const posted run = post_bytes(plain_machine, whole.substr(0, size));
         expect_failure(run, "Can't read the .INC file; last record read was type ");
-        EXPECT_EQ(run.blocks, size > good.size() ? "G1 X1. Y1.|" : "");
+        EXPECT_EQ(run.blocks, size > good.size() ? "G0 X0 Y0|G1 X1. Y1.|" : "");
     }
 }
 
@@ -81,6 +83,7 @@ TEST(Toolpath, TheSecondLetterSetJoinsThePairedFile) {
                                "INFEED\nG<41> X<H> Y<V>\nEND\n";
     box.write("wire.luc", format);
     const std::string lower = toolpath_file({feed(5),
+                                             rapid(0, 0),
                                              {INC_DRILL_CYCLE, inc_drill_cycle{}},
                                              rapid(0, 0),
                                              move(INC_COMP_LEFT, 1, 1),
@@ -92,11 +95,11 @@ TEST(Toolpath, TheSecondLetterSetJoinsThePairedFile) {
         return run_in_process(post_with_second_set, {"postgen", "part"});
     };
     const inc_record entry = move(INC_COMP_LEFT, 1, 1.5);
-    EXPECT_EQ(
-        run_with({tool(9), rapid(7, 7), entry, line(2, 1), arc(INC_ARC_CCW, 2, 3, 4, 3)}).status,
-        0);
+    const run_result both =
+        run_with({tool(9), rapid(7, 7), entry, line(2, 1), arc(INC_ARC_CCW, 2, 3, 4, 3)});
+    EXPECT_EQ(both.status, 0) << both;
     EXPECT_EQ(blocks_of(box.read("part.NCC")),
-              "G41 X1. Y1. U1. V1.5|G1 X2. F5. U2. V1.|G3 X3. Y2. I0 J1. U4. V3.|");
+              "G0 X0 Y0|G41 X1. Y1. U1. V1.5|G1 X2. F5. U2. V1.|G3 X3. Y2. I0 J1. U4. V3.|");
     expect_failure(run_with({entry, rapid(2, 1)}), "The order of elements in the 2 INC files");
     expect_failure(run_with({entry}), "The order of elements in the 2 INC files");
 

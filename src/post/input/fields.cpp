@@ -27,6 +27,7 @@ bool field_reader::ReadRecordHeader() {
     code = static_cast<std::uint8_t>(bytes[0]);
     nwords = static_cast<std::uint8_t>(bytes[1]);
     Consumed = 0;
+    ++record_number;
     return true;
 }
 

@@ -22,7 +22,8 @@ public:
     int code = 0;  // of the current record, like the next two
     int nwords = 0;
     int Consumed = 0;
-    int LastCode = 0;  // of the last record that gave a command
+    int LastCode = 0;                // of the last record that gave a command
+    std::int64_t record_number = 0;  // of the current record, counted from 1 behind the header
     int IncVersion = 204;
 
     // Only while the main toolpath is read does a request to abort count.

@@ -30,7 +30,7 @@ enum class command {
     turret,   // X: turret
     clear,    // X: bore clearance; Y: plunge clearance; Z: level between holes
     bite,     // Y: peck increment
-    cycle,    // X: sequence
+    cycle,    // X: sequence; Y: feed rate of its holes, 0 for the feed rate
     point,    // X, Y: a hole; Z: minus DEPTH
     end,      // of a cycle
     thread0,  // the next four follow
@@ -49,6 +49,7 @@ struct tmr {
     double Y = 0;
     double Z = 0;
     double paired_count = 0;  // shown by the traces only
+    std::int64_t record = 0;  // the number of the toolpath record, for messages
     std::string text;
 
     point at() const { return {X, Y}; }

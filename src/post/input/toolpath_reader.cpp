@@ -83,10 +83,11 @@ bool is_tilted(const std::array<float, 3>& normal) {
     return lean > slack && std::abs(std::hypot(lean, normal[2]) - 1) < slack;
 }
 
-// Whatever could end the comment or the line becomes a blank: the rest would be run as NC code.
+// Whatever could end the comment, the line or the program becomes a blank: the rest would be run
+// as NC code, or not at all. Many controls take a % for the end of the tape.
 std::string comment_line(const machine& m, std::string_view text) {
     std::string inside(text.substr(0, max_comment));
-    std::string endings = m.EobText;
+    std::string endings = m.EobText + '%';
     if (m.CommentEnd != no_letter) endings += joined(m.CommentStart, m.CommentEnd);
     std::ranges::replace_if(
         inside, [&](char c) { return static_cast<letter>(c) < ' ' || is_one_of(c, endings); }, ' ');
@@ -118,7 +119,7 @@ std::optional<tmr> toolpath_reader::ReadIncRecord() {
 
     bool found = false;
     while (!found && next_header()) {
-        record_ = {.paired_count = PairedCount};
+        record_ = {.paired_count = PairedCount, .record = in_.record_number};
         read_payload();
         found = record_.name != command::none && !seeking_paired_start();
         if (!found) in_.check_length();
@@ -193,7 +194,7 @@ void toolpath_reader::read_payload() {
 bool toolpath_reader::has_current_layout() const { return in_.IncVersion >= current_version; }
 
 void toolpath_reader::push() {
-    tmr built = std::exchange(record_, {});
+    tmr built = std::exchange(record_, {.record = in_.record_number});
     if (seeking_paired_start()) return;
     stack_.PushTmr(std::move(built));
     if (job_.second_set_active) ++PairedCount;
@@ -221,6 +222,7 @@ void toolpath_reader::read_header() {
     }
     in_.nwords = header_words;
     in_.IncVersion = in_.ReadInt();
+    in_.record_number = 0;  // the header is none
     if (in_.IncVersion < oldest_version) {
         job_.ui.ErrorBox("This post-processor will not work with Quintor revisions before 2.04 .");
     }
@@ -293,12 +295,8 @@ void toolpath_reader::read_drill_cycle() {
     const int kind = in_.ReadInt();
     const seq::number sequence = entry_or_zero(cycle_sequences, kind);
     if (sequence == seq::none) job_.ui.ErrorBox(joined("Unknown kind of drill cycle: ", kind, '.'));
-    yield(command::cycle, sequence);
-    push();
-
     job_.Value[ref::DWELL] = in_.ReadFloat();
-    const double rate = in_.ReadFloat();
-    yield(command::frate, rate != 0 ? rate : job_.Value[ref::FRATE], 0, feed_per_minute_);
+    yield(command::cycle, sequence, in_.ReadFloat());
     push();
 
     in_.SkipBytes(float_bytes);  // the first peck

@@ -13,6 +13,7 @@ constexpr double least_corner_sine = 0.001;
 constexpr double well_conditioned_sweep = full_turn / 3;
 
 constexpr double least_chord_angle = 1e-5;
+constexpr double full_turn_degrees = 360;
 constexpr double angle_noise = 1e-6;
 
 // Two ends that only the rounding of the toolpath's single-precision numbers can have parted.
@@ -33,7 +34,14 @@ bool fixes_centre(const SeqWord& word) {
 
 bool arc_writer::DoArc() {
     moves_.mount_tool();
+    const std::int64_t record = queue_.current().record;
     const arc a = read_arc();
+    const double start_radius = distance(a.centre, a.start);
+    if (std::abs(start_radius - a.radius) > least_step()) {
+        job_.ui.ErrorBox(joined("The arc of record ", record,
+                                " does not start on its circle: ", ShortText(start_radius),
+                                " from its centre, and ends ", ShortText(a.radius), " from it."));
+    }
     if (a.radius < job_.m.MinRad || a.radius < least_step()) return false;
     if (a.sweep() < half_turn && ends_may_merge(a)) return false;
 
@@ -131,9 +139,9 @@ point arc_writer::as_written(point p) const {
 // Empty unless the radius is all that the control learns of the centre.
 letter arc_writer::radius_letter(const arc& a) const {
     const machine& m = job_.m;
-    if (!m.has(a.sequence())) return m.CtrCodes[1] == no_letter ? m.CtrCodes[0] : no_letter;
+    if (!m.has(sequence(a))) return m.CtrCodes[1] == no_letter ? m.CtrCodes[0] : no_letter;
     letter found = no_letter;
-    for (const auto& line : m.sequences[a.sequence()].SeqBody) {
+    for (const auto& line : m.sequences[sequence(a)].SeqBody) {
         for (const SeqWord& word : line) {
             if (fixes_centre(word)) return no_letter;
             if (word.refers_to(ref::ARCRAD)) found = word.address;
@@ -230,8 +238,9 @@ void arc_writer::write_blocks(const arc& a) {
     job_.ui.trace("F Vals: ", last_rate, rate);
     job_.ui.trace("H,VVals: ", a.end.h, a.end.v);
     moves_.note_move(a.end);
-    if (m.has(a.sequence())) {
-        moves_.sequences.DoSequence(a.sequence(), a.end, a.d);
+    mirror_values();
+    if (m.has(sequence(a))) {
+        moves_.sequences.DoSequence(sequence(a), a.end, a.d);
         if (m.ByQuadrants) {
             job_.Last[ref::H] = a.end.h;
             job_.Last[ref::V] = a.end.v;
@@ -250,14 +259,36 @@ void arc_writer::write_blocks(const arc& a) {
     blocks_.WriteBlock();
 }
 
+turning arc_writer::written_sense(turning dir) const {
+    if (!blocks_.words.mirrored()) return dir;
+    return dir == clockwise ? counter_clockwise : clockwise;
+}
+
+// The words of V change their sign as they are written; the values that describe the arc along V,
+// or by its sense, are mirrored with them. The radius and everything along H stay.
+void arc_writer::mirror_values() {
+    if (!blocks_.words.mirrored()) return;
+    auto& Value = job_.Value;
+    const auto mirrored_angle = [](double degrees) {
+        return std::fmod(full_turn_degrees - std::fmod(degrees, full_turn_degrees),
+                         full_turn_degrees);
+    };
+    Value[ref::JVAL] = -Value[ref::JVAL];
+    Value[ref::VCDC] = -Value[ref::VCDC];
+    Value[ref::STARTANG] = mirrored_angle(Value[ref::STARTANG]);
+    Value[ref::ENDANG] = mirrored_angle(Value[ref::ENDANG]);
+    if (!job_.m.ByQuadrants) Value[ref::SWEEP] = -Value[ref::SWEEP];
+}
+
 void arc_writer::AddArcCodes(turning dir) {
     const machine& m = job_.m;
-    if ((dir == clockwise) != blocks_.words.mirrored()) {
+    if (written_sense(dir) == clockwise) {
         blocks_.Add(m.CwCode, m.CwVal);
     } else {
         blocks_.Add(m.ccwCode, m.ccwVal);
     }
-    blocks_.Add(m.CircDirLetter, dir == clockwise ? m.CircDirValue1 : m.CircDirValue2);
+    blocks_.Add(m.CircDirLetter,
+                written_sense(dir) == clockwise ? m.CircDirValue1 : m.CircDirValue2);
     AddCdcWords();
 }
 

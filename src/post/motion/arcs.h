@@ -28,8 +28,14 @@ private:
         double end_angle = 0;
 
         double sweep() const { return std::abs(end_angle - start_angle); }
-        int sequence() const { return dir == clockwise ? seq::CWCODE : seq::CCWCODE; }
     };
+
+    // A mirrored turret cuts the mirror image of the arc: the sense is the other one.
+    turning written_sense(turning dir) const;
+    int sequence(const arc& a) const {
+        return written_sense(a.dir) == clockwise ? seq::CWCODE : seq::CCWCODE;
+    }
+    void mirror_values();
 
     arc read_arc();
     void set_centre_values(const arc& a);

@@ -1,6 +1,7 @@
 #include "post/motion/cycles.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace quintor::post {
@@ -28,6 +29,12 @@ void cycle_writer::start_cycle() {
     job_.CycleNo = Round(queue_.current().X);
     PointCycle = false;
 
+    // The holes are fed at the cycle's rate, and the moves after the cycle at the rates before it.
+    auto& Value = job_.Value;
+    rates_before_.emplace(Value[ref::FRATE], Value[ref::PLUNGE]);
+    if (queue_.current().Y != 0) Value[ref::FRATE] = queue_.current().Y;
+    Value[ref::PLUNGE] = 0;
+
     const tmr first = next_record();
     if (first.name == command::point) {
         ui.trace("Nopeck, Cycle, PeckCycle: ", job_.m.NoPeck, ' ', job_.CycleNo, ' ', seq::PECK);
@@ -49,25 +56,23 @@ void cycle_writer::DoPoint() {
         PeckDrill(hole, job_.Value[ref::VBITE]);
     } else if (is_first) {
         if (!job_.m.has(job_.CycleNo)) {
-            job_.ui.notice(joined("Warning: this machine has no ", sequence_name(job_.CycleNo),
-                                  " sequence; the holes of that cycle are not cut."));
+            job_.ui.ErrorBox(joined("A ", sequence_name(job_.CycleNo),
+                                    " sequence must be defined for this drill cycle."));
         }
-        CycleMove(true);
+        CycleMove(hole_kind::first);
     } else if (moves_.tool_change_due() || (held && moves_.move_count() != moves_at_last_hole_)) {
         // Any other move makes the control forget its cycle.
         if (held) moves_.sequences.DoSequence(seq::CANCEL, moves_.position());
-        CycleMove(true);
+        CycleMove(hole_kind::first);
     } else if (held && !moves_.sequences.needs_restart()) {
-        moves_.note_move(hole);
-        moves_.blocks.AddHV(hole);
-        moves_.blocks.WriteBlock();
+        CycleMove(hole_kind::held);
     } else {
-        CycleMove(false);
+        CycleMove(hole_kind::further);
     }
     moves_at_last_hole_ = moves_.move_count();
 }
 
-void cycle_writer::CycleMove(bool starts_cycle) {
+void cycle_writer::CycleMove(hole_kind kind) {
     auto& Value = job_.Value;
     const tmr& record = queue_.current();
     const point hole = record.at();
@@ -76,21 +81,29 @@ void cycle_writer::CycleMove(bool starts_cycle) {
                   Value[ref::SBITE]);
 
     point bottom = hole;
+    point approach = hole;
     if (job_.CycleNo == seq::GROOVE) {
-        const double approach = hole.v + (record.Z < 0 ? clearance : -clearance);
-        job_.ui.trace("Cycle(Groove Rapid: ", hole.h, approach);
-        job_.SetTechValue(ref::SCLEAR, approach);
-        moves_.Rapid2({hole.h, approach});
+        approach.v += record.Z < 0 ? clearance : -clearance;
+        job_.ui.trace("Cycle(Groove Rapid: ", approach.h, approach.v);
+        job_.SetTechValue(ref::SCLEAR, approach.v);
         bottom.v += record.Z;
     } else {
         job_.ui.trace("NOT Groove; Rapiding to: ", hole.h, hole.v);
-        moves_.Rapid2({hole.h + clearance, hole.v});
+        approach.h += clearance;
         bottom.h -= std::abs(Value[ref::DEPTH]);
+    }
+    // The control takes the tool to each further hole of a cycle that it holds: the references are
+    // as after the rapid, so that the hole's words come out as the first hole's did.
+    if (kind == hole_kind::held) {
+        job_.Last[ref::H] = approach.h;
+        job_.Last[ref::V] = approach.v;
+    } else {
+        moves_.Rapid2(approach);
     }
     const point approach_words{job_.Last[job_.m.HCode], job_.Last[job_.m.VCode]};
     moves_.note_move(hole);
     moves_.sequences.DoSequence(job_.CycleNo, bottom, 0,
-                                starts_cycle ? std::nullopt : std::optional(hole));
+                                kind == hole_kind::first ? std::nullopt : std::optional(approach));
 
     // The bottom was written last, but the cycle has taken the tool out again.
     if (job_.Last[job_.m.HCode] != approach_words.h) moves_.blocks.Force(ref::H);
@@ -128,6 +141,8 @@ void cycle_writer::end_cycle() {
         moves_.Rapid2(moves_.position());
     }
     job_.CycleNo = seq::none;
+    if (rates_before_) std::tie(job_.Value[ref::FRATE], job_.Value[ref::PLUNGE]) = *rates_before_;
+    rates_before_.reset();
 }
 
 // The control's cycle leaves the tool where it began, at the approach point.
@@ -147,7 +162,7 @@ void cycle_writer::AutoThread() {
 
     auto& Value = job_.Value;
     Value[ref::TAPER] = end.Y - start.Y;
-    Value[ref::FRATE] = cut.Z;
+    const double feed_rate = std::exchange(Value[ref::FRATE], cut.Z);  // the pitch
     moves_.Rapid2({start.X, crest + outward * Value[ref::SCLEAR]});
 
     job_.SetTechValue(ref::TPARAMS, chamfer_place * passes.Z + spring_place * passes.X + passes.Y);
@@ -160,6 +175,7 @@ void cycle_writer::AutoThread() {
     job_.ui.trace("Result: ", crest + outward * Value[ref::VCLEAR]);
 
     moves_.sequences.DoSequence(seq::AUTOTHREAD, root);
+    Value[ref::FRATE] = feed_rate;
     for (const auto reference : {ref::FRATE, ref::H, ref::V}) moves_.blocks.Force(reference);
 }
 

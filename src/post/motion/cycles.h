@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "post/input/queue.h"
 #include "post/motion/moves.h"
@@ -20,9 +22,13 @@ public:
     void end_cycle();
     void AutoThread();
 
+    // A rate that the toolpath sets inside a cycle holds after it.
+    void rate_changed() { rates_before_.reset(); }
+
 private:
     bool is_held_by_control() const { return job_.m.sequences[job_.CycleNo].SeqCancel; }
-    void CycleMove(bool starts_cycle);
+    enum class hole_kind { first, further, held };  // held: a further one that the control holds
+    void CycleMove(hole_kind kind);
     void PeckDrill(point hole, double bite);
     tmr next_record();
 
@@ -30,7 +36,8 @@ private:
     tmr_queue& queue_;
     move_writer& moves_;
     double PeckClearance;
-    bool PointCycle = false;  // the cycle in progress has had a hole
+    bool PointCycle = false;                                 // the cycle in progress has had a hole
+    std::optional<std::pair<double, double>> rates_before_;  // FRATE and PLUNGE
     std::uint64_t moves_at_last_hole_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "post/motion/moves.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quintor::post {
@@ -17,7 +18,41 @@ bool takes_the_tool_to_hv(const sequence& written) {
     return h && v;
 }
 
+constexpr std::array<ref::index, 5> tool_setting_references = {
+    ref::SPEED, ref::DIRECT, ref::SPEEDTYPE, ref::FEEDTYPE, ref::COOL};
+
 }  // namespace
+
+move_writer::tool_settings move_writer::current_settings() const {
+    tool_settings settings{};
+    std::ranges::transform(tool_setting_references, settings.begin(),
+                           [this](int index) { return job_.Value[index]; });
+    if (job_.Value[ref::SPEED] == 0) settings[1] = job_.m.SpindleOff;  // as <DIRECT> is written
+    return settings;
+}
+
+void move_writer::renew_settings() {
+    const tool_settings now = current_settings();
+    if (now == settings_written_) return;
+    std::array<bool, tool_setting_references.size()> changed{};
+    for (std::size_t i = 0; i < now.size(); ++i) changed[i] = now[i] != settings_written_[i];
+    settings_written_ = now;
+
+    const auto is_due = [&](const SeqWord& word) {
+        for (std::size_t i = 0; i < changed.size(); ++i) {
+            if (changed[i] && word.refers_to(tool_setting_references[i])) return true;
+        }
+        return false;
+    };
+    blocks.motion_sequence = false;  // like the tool change, these words are written in any case
+    for (const auto& line : job_.m.sequences[change_sequence_].SeqBody) {
+        for (const SeqWord& word : line) {
+            if (is_due(word)) blocks.Add(word.address, word.value, word.hard);
+        }
+        if (blocks.word_count() > 0) blocks.WriteBlock();
+    }
+    blocks.motion_sequence = true;
+}
 
 void move_writer::note_move(point to) {
     positions_[job_.second_set_active] = to;
@@ -47,6 +82,8 @@ bool move_writer::TC(point at) {
     job_.ui.trace("In TC Just before DoSequence: H, V: ", Value[ref::H], Value[ref::V]);
     const int number = first ? seq::FIRSTTOOLCHANGE : seq::TOOLCHANGE;
     sequences.DoSequence(number, at);
+    change_sequence_ = number;
+    settings_written_ = current_settings();
     blocks.forget_g_code();
     blocks.Force(ref::FRATE);
     Last[ref::TOOL] = Value[ref::TOOL];
@@ -60,7 +97,9 @@ void move_writer::Rapid2(point to) {
     }
     note_move(to);
     // A tool change that does not go to the rapid's point leaves the rapid still to be made.
-    if (tool_change_due() && TC(to)) {
+    if (!tool_change_due()) {
+        renew_settings();
+    } else if (TC(to)) {
         job_.ui.trace("In Rapid2; Did ToolChange in leiu of Rapid2. ");
         return;
     }
@@ -79,7 +118,11 @@ void move_writer::Rapid2(point to) {
 }
 
 void move_writer::mount_tool() {
-    if (tool_change_due()) Rapid2(position());
+    if (tool_change_due()) {
+        Rapid2(position());
+    } else {
+        renew_settings();
+    }
 }
 
 void move_writer::Feed(point to, double d) {

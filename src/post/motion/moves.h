@@ -25,8 +25,11 @@ public:
     // The tool change takes the place of the rapid when one is due.
     void Rapid2(point to);
 
-    // Last of TOOL is the tool in the spindle.
-    bool tool_change_due() const { return job_.Value[ref::TOOL] != job_.Last[ref::TOOL]; }
+    // Last of TOOL is the tool in the spindle. The first move of a run is made by a tool change,
+    // whatever the number of the tool, and whether or not the toolpath has one.
+    bool tool_change_due() const {
+        return sequences.FirstTool || job_.Value[ref::TOOL] != job_.Last[ref::TOOL];
+    }
 
     // Before a cut that no rapid leads to: changes the tool where it stands, when that is due.
     void mount_tool();
@@ -39,6 +42,13 @@ public:
     void outfeed(point to);
 
 private:
+    // The settings of the tool that its tool change writes: speed, direction, their units, and
+    // coolant. Loading the same tool again writes no tool change, only the words of those that
+    // changed, as the tool-change sequence has them.
+    using tool_settings = std::array<double, 5>;
+    tool_settings current_settings() const;
+    void renew_settings();
+
     // True when the tool-change sequence takes the tool to that point.
     bool TC(point at);
     void force_position();
@@ -46,6 +56,8 @@ private:
 
     post_job& job_;
     std::array<point, 2> positions_{};
+    int change_sequence_ = seq::FIRSTTOOLCHANGE;  // the one written last
+    tool_settings settings_written_{};
     std::uint64_t move_count_ = 0;
 };
 

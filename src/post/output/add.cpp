@@ -29,7 +29,11 @@ void block_writer::Add(letter c, double value, bool hard) {
 
     if (c == 'G' && (second_set || repeats_g_code(Round(v)))) return;
     if (c == m_.IncAbsLetter) switch_increments(v);
-    const bool unchanged = !forced_[c] && std::abs(v - job_.Last[c]) < m_.Tolerance / 2;
+    // A control's position is unknown until the program first gives it.
+    const bool is_axis =
+        c == job_.HCode() || c == job_.VCode() || c == m_.DCode || c == m_.RotaryLetter;
+    const bool unchanged = !forced_[c] && (!is_axis || words.has_last(c)) &&
+                           std::abs(v - job_.Last[c]) < m_.Tolerance / 2;
     if (unchanged && m_.formats[c].Modal && motion_sequence) {
         ForceOrDiscard(c);
         return;
@@ -201,6 +205,7 @@ void block_writer::forget_g_code() {
 bool block_writer::SamePosition(point to) const {
     // The second set must always end the block that the first one began.
     if (job_.second_set_active || forced_[m_.HCode] || forced_[m_.VCode]) return false;
+    if (!words.has_last(m_.HCode) || !words.has_last(m_.VCode)) return false;
     return to == point{job_.Last[ref::H], job_.Last[ref::V]} && m_.formats[m_.HCode].Modal &&
            m_.formats[m_.VCode].Modal;
 }

@@ -58,13 +58,32 @@ void sequence_writer::DoCycle(int number, std::optional<point> further_hole) {
 
     const auto per_hole = std::span(cycle.SeqBody).subspan(cycle.SeqSetup);
     if (per_hole.empty() && cycle.SeqCancel) {
-        blocks_.AddHV(*further_hole);
-        blocks_.Add(m.DrillClearLetter, ref::VCLEAR, false);
-        blocks_.Add(m.DCode, ref::D, false);
-        blocks_.WriteBlock();
+        held_hole(cycle, *further_hole);
         return;
     }
     for (const auto& line : per_hole.empty() ? std::span(cycle.SeqBody) : per_hole) DoSeqLine(line);
+}
+
+// The control repeats its cycle where the block takes it. Each axis goes where the cycle's lines
+// took it at the first hole, so that this one, too, reaches its depth; an axis that they leave to
+// the rapid goes to the hole's approach.
+void sequence_writer::held_hole(const sequence& cycle, point approach) {
+    const letter h = job_.HCode();
+    const letter v = job_.VCode();
+    bool has_h = false;
+    bool has_v = false;
+    for (const auto& line : std::span(cycle.SeqBody).first(cycle.SeqSetup)) {
+        for (const SeqWord& word : line) {
+            if (word.address != h && word.address != v) continue;
+            (word.address == h ? has_h : has_v) = true;
+            blocks_.Add(word.address, word.value, word.hard);
+        }
+    }
+    if (!has_h) blocks_.AddH(approach.h);
+    if (!has_v) blocks_.AddV(approach.v);
+    blocks_.Add(job_.m.DrillClearLetter, ref::VCLEAR, false);
+    blocks_.Add(job_.m.DCode, ref::D, false);
+    blocks_.WriteBlock();
 }
 
 void sequence_writer::start_cycle(const sequence& cycle) {

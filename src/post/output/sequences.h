@@ -16,7 +16,7 @@ public:
     void SetHVD(point at, double d);
 
     // With <H>, <V> and <D> as given. Of a cycle it writes the start, or the lines for a further
-    // hole when one is given.
+    // hole when the approach to one is given.
     void DoSequence(int number, point at, double d = 0,
                     std::optional<point> further_hole = std::nullopt);
 
@@ -26,6 +26,7 @@ public:
 private:
     void DoCycle(int number, std::optional<point> further_hole);  // `number` is a cycle's
     void start_cycle(const sequence& cycle);
+    void held_hole(const sequence& cycle, point approach);
     void write_lines(int number);
     void DoSeqLine(const std::vector<SeqWord>& line);
     bool Differs(double a, double b) const;

@@ -66,6 +66,7 @@ bool word_formatter::writes_increment(letter c) const {
 std::optional<double> word_formatter::CheckInc(letter c, double value) {
     const LetterFormat& format = job_.m.formats[c];
     double& last = job_.Last[c];
+    written_[c] = true;
     if (format.IncSign) {
         const bool falls = value < last && c != job_.m.RotaryLetter;
         last = value;
@@ -170,7 +171,7 @@ double word_formatter::as_written(letter c, double value) const {
 double word_formatter::axis_position(letter c, double value) const {
     const LetterFormat& format = job_.m.formats[c];
     const double last = (job_.Last[c] - format.AddValue) / format.Mult;
-    const bool stays = (format.Modal || writes_increment(c)) &&
+    const bool stays = has_last(c) && (format.Modal || writes_increment(c)) &&
                        std::abs((value - last) * format.Mult) < job_.m.Tolerance / 2;
     return as_written(c, stays ? last : value);
 }

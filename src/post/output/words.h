@@ -21,6 +21,10 @@ public:
     bool mirrored() const { return active_turret != 1 && job_.m.RevTurret2; }
 
     bool is_incremental(letter c) const { return incremental_[c]; }
+
+    // Whether the letter has a last value: an absolute word that was never written is never
+    // unchanged. Increments start from 0.
+    bool has_last(letter c) const { return written_[c] || writes_increment(c); }
     void SetIncFlag(letter c) { incremental_[c] = c != no_letter; }
 
     // After MULT and ADD. Warns of a value beyond the letter's limits.
@@ -48,6 +52,7 @@ private:
 
     post_job& job_;
     std::bitset<index_count> incremental_;
+    std::bitset<index_count> written_;
 };
 
 }  // namespace quintor::post
