@@ -57,9 +57,14 @@ double segment::distance_to(xy p) const {
 }
 
 std::vector<segment> read_gcode(std::string_view program, bool incremental_centres) {
+    constexpr int drill_cycle = 81;
     std::vector<segment> path;
     segment s;
     bool incremental = false;
+    double direction = 0;
+    double speed = 0;
+    double cycle_start = 0;  // the X to which the holes of a cycle return
+    double bottom = 0;
     std::istringstream lines{std::string(program)};
     for (std::string block; std::getline(lines, block);) {
         SCOPED_TRACE(block);
@@ -67,17 +72,36 @@ std::vector<segment> read_gcode(std::string_view program, bool incremental_centr
         std::istringstream text(block);
         for (std::string word; text >> word;) {
             const double value = std::stod(word.substr(1));
-            if (word[0] != 'G')
+            const int code = static_cast<int>(value);
+            if (word[0] == 'G' && (code <= 3 || code == 80)) {
+                s.code = code == 80 ? -1 : code;  // after G80, a move needs its code
+            } else if (word[0] == 'G' && code == drill_cycle) {
+                if (s.code != drill_cycle) cycle_start = s.end.real();
+                s.code = code;
+            } else if (word[0] == 'G' && (code == 90 || code == 91)) {
+                incremental = code == 91;
+            } else if (word[0] == 'M' && code >= 3 && code <= 5) {
+                direction = code == 3 ? 1 : code == 4 ? -1 : 0;
+            } else if (word[0] != 'G' && word[0] != 'M') {
                 EXPECT_TRUE(words.emplace(word[0], value).second);
-            else if (value <= 3)
-                s.code = static_cast<int>(value);
-            else
-                incremental = value == 91;
+            }
         }
         const auto has = [&words](char c) { return words.contains(c); };
+        if (has('F')) s.feed = words['F'];
+        if (has('S')) speed = words['S'];
+        s.spindle = speed * direction;
         if (!has('X') && !has('Y') && !has('I') && !has('R')) continue;
 
+        EXPECT_GE(s.code, 0) << "a move without a motion code";
         s.start = s.end;
+        if (s.code == drill_cycle) {
+            if (has('X')) bottom = words['X'];
+            if (has('Y')) s.end.imag(words['Y']);
+            path.push_back(s);
+            path.back().end.real(bottom);
+            s.end.real(cycle_start);
+            continue;
+        }
         if (has('X')) s.end.real(words['X'] + (incremental ? s.start.real() : 0));
         if (has('Y')) s.end.imag(words['Y'] + (incremental ? s.start.imag() : 0));
         if (s.is_arc() && has('R')) {

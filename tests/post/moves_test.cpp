@@ -217,9 +217,11 @@ TEST(Arcs, OneThatDoesNotStartOnItsCircleIsRefused) {
     expect_failure(post("", {rapid(3, 1), arc(INC_ARC_CCW, 3, 2, 5, 2)}),
                    "The arc of record 2 does not start on its circle: 1.0 from its centre, and "
                    "ends 2.0 from it.");
-    // The start may be off by less than the last digit of a word.
-    EXPECT_EQ(post("", {rapid(3, 0.00009F), arc(INC_ARC_CCW, 3, 2, 5, 2)}).blocks,
-              "G0 X3. Y0.0001|G3 X5. Y2. I0 J1.9999|");
+    // The start may be off by as much as rounding the words can part them, and no more.
+    EXPECT_EQ(post("", {rapid(3, 0.00025F), arc(INC_ARC_CCW, 3, 2, 5, 2)}).blocks,
+              "G0 X3. Y0.0003|G3 X5. Y2. I0 J1.9997|");
+    expect_failure(post("", {rapid(3, 0.0004F), arc(INC_ARC_CCW, 3, 2, 5, 2)}),
+                   "The arc of record 2 does not start on its circle");
 }
 
 TEST(Arcs, TheSenseIsSeenFromTheNormalAndATiltedPlaneIsRefused) {

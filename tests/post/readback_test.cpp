@@ -1,6 +1,7 @@
 // Random toolpaths, posted and read back, must be the same path.
 #include <numbers>
 #include <random>
+#include <tuple>
 
 #include "post/gcode.h"
 #include "post/harness.h"
@@ -135,6 +136,153 @@ TEST(ReadBack, EveryArcStyleGivesTheSamePathAbsoluteAndIncremental) {
                 EXPECT_TRUE(style.lines != "BYQUADRANTS? Y\n" || stays_in_one_quadrant(s));
             }
         }
+    }
+}
+
+// A job as a shop posts it: tools and their speeds, feed rates, and drill cycles between the cuts.
+// Each cut follows an inline M1, each cycle an M2.
+struct job {
+    records toolpath;
+    std::vector<segment> cuts;
+    std::vector<double> feeds;     // meant for each cut
+    std::vector<double> spindles;  // likewise, negative counter-clockwise
+    std::vector<segment> holes;    // the bottom along X, at its Y
+    std::vector<double> hole_feeds;
+};
+
+constexpr float cycle_rate = 3;
+
+job random_job(unsigned seed, bool first_tool_record, const inc_record& before_tools) {
+    std::mt19937 random(seed + 1000);
+    const auto integer = [&](int low, int high) {
+        return std::uniform_int_distribution(low, high)(random);
+    };
+    job j{{before_tools, feed(10)}};
+    double rate = 10;
+    double spindle = 0;
+    std::int16_t number = 0;
+    if (first_tool_record) {
+        spindle = 1000;
+        j.toolpath.push_back(tool(0, {.spindle_speed = 1000}));
+    }
+    j.toolpath.push_back(rapid(0, 0));
+    for (const segment& s : random_path(seed, 150)) {
+        const int event = integer(0, 9);
+        if (event == 0) {
+            rate = integer(1, 50);
+            j.toolpath.push_back(feed(static_cast<float>(rate)));
+        } else if (event == 1 || (event == 2 && s.code == 0)) {
+            number = static_cast<std::int16_t>(number + (event == 2 ? 1 : 0));
+            spindle = integer(-5000, 5000);
+            j.toolpath.push_back(
+                tool(number, {.spindle_speed = static_cast<std::int16_t>(spindle)}));
+        } else if (event == 3) {
+            // The tool stays where it was: the last hole is there, and the clearances are 0.
+            j.toolpath.push_back(text(INC_INLINE, "M2"));
+            j.toolpath.push_back({INC_DRILL_CYCLE, inc_drill_cycle{.plunge_rate = cycle_rate}});
+            const int count = integer(1, 3);
+            for (int i = 1; i <= count; ++i) {
+                const xy at = i == count ? s.start : xy(integer(-5, 5), integer(-5, 5));
+                const float top = static_cast<float>(integer(0, 2));
+                const float bottom = top - static_cast<float>(integer(1, 3)) / 2;
+                j.toolpath.push_back(hole(static_cast<float>(at.real()),
+                                          static_cast<float>(at.imag()), top, bottom));
+                j.holes.push_back({81, {}, {at.real() - (top - bottom), at.imag()}});
+                j.hole_feeds.push_back(cycle_rate);
+            }
+            j.toolpath.push_back(cycle_off());
+        }
+        j.toolpath.push_back(text(INC_INLINE, "M1"));
+        j.toolpath.push_back(s.is_arc()
+                                 ? arc(static_cast<inc_code>(s.code), s.centre.real(),
+                                       s.centre.imag(), s.end.real(), s.end.imag())
+                                 : move(static_cast<inc_code>(s.code), s.end.real(), s.end.imag()));
+        j.cuts.push_back(s);
+        j.feeds.push_back(rate);
+        j.spindles.push_back(spindle);
+    }
+    return j;
+}
+
+// The blocks before the first marker, and then, by marker, its name and the moves behind it.
+std::vector<std::pair<std::string, std::size_t>> moves_per_marker(const std::string& program) {
+    std::vector<std::pair<std::string, std::size_t>> counts{{"", 0}};
+    std::istringstream lines(program);
+    for (std::string block; std::getline(lines, block);) {
+        if (block == "M1" || block == "M2") counts.emplace_back(block, 0);
+        if (block.find_first_of("XYIR") != std::string::npos) ++counts.back().second;
+    }
+    return counts;
+}
+
+// The turret on the other side of the spindle: its Y runs the other way.
+void mirror(std::vector<segment>& program) {
+    for (segment& s : program) {
+        for (xy* p : {&s.start, &s.end, &s.centre}) *p = std::conj(*p);
+        if (s.is_arc()) s.code = 5 - s.code;
+    }
+}
+
+TEST(ReadBack, EveryJobGivesItsMovesFeedsSpeedsAndHoles) {
+    const std::string change = "T<TOOL> M<6>\nS<SPEED> M<DIRECT>\nG<0> X<H> Y<V> M<COOL>\nEND\n";
+    const std::string machine =
+        "SPINDLE 3 4 5\nCOOLANT 8 9 7\nMODALGS 0 1 2 3\nSTARTCODE\nM<99>\n"
+        "END\n1STTOOLCHANGE\n" +
+        change + "TOOLCHANGE\n" + change;
+    const std::string drill = "G<98> G<81> R<LASTH> X<H> Y<V> F<FRATE>\n";
+    const std::string held = "CANCEL\nG<80>\nEND\nDRILL\n" + drill + "END CANCEL\n";
+    const std::string mirrored = "HCODE2 X\nVCODE2 Y\nREVTURRET2? Y\n";
+    const inc_record second_turret{INC_LATHE_CUTTER, inc_lathe_cutter{.turret = 2}};
+    const inc_record nothing = feed(10);
+    const std::vector<std::tuple<std::string, inc_record, bool>> machines = {
+        {held, nothing, true},
+        {held, nothing, false},
+        {"DRILL\n" + drill + "G<80>\nEND\n", nothing, true},
+        {held + mirrored, second_turret, true},
+    };
+    unsigned seed = 100;
+    for (const auto& [lines, before_tools, first_tool_record] : machines) {
+        const job j = random_job(++seed, first_tool_record, before_tools);
+        const posted run = post(machine + lines, j.toolpath);
+        ASSERT_EQ(run.status, 0) << run;
+        SCOPED_TRACE(lines);
+
+        // STARTCODE once, and the first tool before the first move.
+        ASSERT_THAT(run.blocks, StartsWith("M99|T0 M6|"));
+        EXPECT_EQ(run.blocks.find("M99", 1), std::string::npos);
+
+        std::vector<segment> written = read_gcode(run.bytes, true);
+        if (lines.ends_with(mirrored)) mirror(written);
+        const auto counts = moves_per_marker(run.bytes);
+        std::size_t first = counts[0].second;
+        std::size_t cut = 0;
+        std::vector<segment> holes;
+        std::vector<double> hole_feeds;
+        for (std::size_t i = 1; i < counts.size(); first += counts[i++].second) {
+            const auto moves = std::span(written).subspan(first, counts[i].second);
+            if (counts[i].first == "M2") {
+                for (const segment& s : moves) {
+                    if (s.code != 81) continue;
+                    holes.push_back(s);
+                    hole_feeds.push_back(s.feed);
+                }
+                continue;
+            }
+            ASSERT_LT(cut, j.cuts.size());
+            expect_same_move(j.cuts[cut], moves, 3 * resolution);
+            for (const segment& piece : moves) {
+                if (piece.code != 0) EXPECT_EQ(piece.feed, j.feeds[cut]);
+                EXPECT_EQ(piece.spindle, j.spindles[cut]);
+            }
+            ASSERT_FALSE(HasFailure()) << "cut " << cut << "\n" << run.bytes;
+            ++cut;
+        }
+        EXPECT_EQ(cut, j.cuts.size());
+        ASSERT_EQ(holes.size(), j.holes.size());
+        for (std::size_t i = 0; i < holes.size(); ++i) {
+            EXPECT_LE(std::abs(holes[i].end - j.holes[i].end), resolution) << "hole " << i;
+        }
+        EXPECT_EQ(hole_feeds, j.hole_feeds);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numbers>
 
 namespace quintor::post {
 namespace {
@@ -14,6 +15,11 @@ constexpr double well_conditioned_sweep = full_turn / 3;
 
 constexpr double least_chord_angle = 1e-5;
 constexpr double full_turn_degrees = 360;
+
+// Rounding the start, the end and twice the centre to the last digit, by up to half a step along
+// each axis, can part the distances of start and end from the centre by this many steps. An arc
+// whose ends are further apart was never on one circle.
+constexpr double off_circle_steps = 2 * std::numbers::sqrt2;
 constexpr double angle_noise = 1e-6;
 
 // Two ends that only the rounding of the toolpath's single-precision numbers can have parted.
@@ -37,7 +43,7 @@ bool arc_writer::DoArc() {
     const std::int64_t record = queue_.current().record;
     const arc a = read_arc();
     const double start_radius = distance(a.centre, a.start);
-    if (std::abs(start_radius - a.radius) > least_step()) {
+    if (std::abs(start_radius - a.radius) > off_circle_steps * least_step()) {
         job_.ui.ErrorBox(joined("The arc of record ", record,
                                 " does not start on its circle: ", ShortText(start_radius),
                                 " from its centre, and ends ", ShortText(a.radius), " from it."));

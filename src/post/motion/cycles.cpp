@@ -64,12 +64,19 @@ void cycle_writer::DoPoint() {
         // Any other move makes the control forget its cycle.
         if (held) moves_.sequences.DoSequence(seq::CANCEL, moves_.position());
         CycleMove(hole_kind::first);
-    } else if (held && !moves_.sequences.needs_restart()) {
+    } else if (held && !moves_.sequences.needs_restart(approach_of(queue_.current()))) {
         CycleMove(hole_kind::held);
     } else {
         CycleMove(hole_kind::further);
     }
     moves_at_last_hole_ = moves_.move_count();
+}
+
+// Where the rapid to a hole ends: SCLEAR above it along H, or for a groove beside it along V.
+point cycle_writer::approach_of(const tmr& record) const {
+    const double clearance = job_.Value[ref::SCLEAR];
+    if (job_.CycleNo != seq::GROOVE) return {record.X + clearance, record.Y};
+    return {record.X, record.Y + (record.Z < 0 ? clearance : -clearance)};
 }
 
 void cycle_writer::CycleMove(hole_kind kind) {
@@ -81,15 +88,13 @@ void cycle_writer::CycleMove(hole_kind kind) {
                   Value[ref::SBITE]);
 
     point bottom = hole;
-    point approach = hole;
+    const point approach = approach_of(record);
     if (job_.CycleNo == seq::GROOVE) {
-        approach.v += record.Z < 0 ? clearance : -clearance;
         job_.ui.trace("Cycle(Groove Rapid: ", approach.h, approach.v);
         job_.SetTechValue(ref::SCLEAR, approach.v);
         bottom.v += record.Z;
     } else {
         job_.ui.trace("NOT Groove; Rapiding to: ", hole.h, hole.v);
-        approach.h += clearance;
         bottom.h -= std::abs(Value[ref::DEPTH]);
     }
     // The control takes the tool to each further hole of a cycle that it holds: the references are

@@ -28,6 +28,7 @@ public:
 private:
     bool is_held_by_control() const { return job_.m.sequences[job_.CycleNo].SeqCancel; }
     enum class hole_kind { first, further, held };  // held: a further one that the control holds
+    point approach_of(const tmr& record) const;
     void CycleMove(hole_kind kind);
     void PeckDrill(point hole, double bite);
     tmr next_record();

@@ -50,7 +50,7 @@ void sequence_writer::DoCycle(int number, std::optional<point> further_hole) {
     trace_sequence(number);
     const machine& m = job_.m;
     const sequence& cycle = m.sequences[number];
-    if (!further_hole || needs_restart()) {
+    if (!further_hole || needs_restart(*further_hole)) {
         if (further_hole && cycle.SeqCancel) write_lines(seq::CANCEL);
         start_cycle(cycle);
         return;
@@ -92,11 +92,23 @@ void sequence_writer::start_cycle(const sequence& cycle) {
     blocks_.motion_sequence = true;
     cycle_clearance_ = job_.Value[ref::VCLEAR];
     cycle_depth_ = job_.Value[ref::DEPTH];
+    cycle_approach_ = {job_.Last[ref::H], job_.Last[ref::V]};
+    approach_written_ = {};
+    for (const auto& line : std::span(cycle.SeqBody).first(cycle.SeqSetup)) {
+        for (const SeqWord& word : line) {
+            approach_written_[0] = approach_written_[0] || word.refers_to(ref::LASTH);
+            approach_written_[1] = approach_written_[1] || word.refers_to(ref::LASTV);
+        }
+    }
 }
 
-bool sequence_writer::needs_restart() const {
-    return job_.m.ZRestart && (Differs(job_.Value[ref::VCLEAR], cycle_clearance_) ||
-                               Differs(job_.Value[ref::DEPTH], cycle_depth_));
+// A control that holds the cycle also holds the level that its setup lines gave it from the
+// approach, such as a retract plane at <LASTH>: a hole that is approached elsewhere needs another.
+bool sequence_writer::needs_restart(point approach) const {
+    const bool moved_level = (approach_written_[0] && Differs(approach.h, cycle_approach_.h)) ||
+                             (approach_written_[1] && Differs(approach.v, cycle_approach_.v));
+    return moved_level || (job_.m.ZRestart && (Differs(job_.Value[ref::VCLEAR], cycle_clearance_) ||
+                                               Differs(job_.Value[ref::DEPTH], cycle_depth_)));
 }
 
 // The feed rate comes last, when the line's axis words have shown whether the block moves: the

@@ -1,6 +1,7 @@
 // Writing the sequences of the format file, and the due part of a canned cycle's sequence.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "post/output/blocks.h"
@@ -20,8 +21,8 @@ public:
     void DoSequence(int number, point at, double d = 0,
                     std::optional<point> further_hole = std::nullopt);
 
-    // Whether the hole that was read last needs its cycle started anew.
-    bool needs_restart() const;
+    // Whether the hole that was read last, to be approached there, needs its cycle started anew.
+    bool needs_restart(point approach) const;
 
 private:
     void DoCycle(int number, std::optional<point> further_hole);  // `number` is a cycle's
@@ -36,6 +37,8 @@ private:
     block_writer& blocks_;
     double cycle_clearance_ = 0;  // VCLEAR and DEPTH as the cycle was started
     double cycle_depth_ = 0;
+    point cycle_approach_;                    // <LASTH> and <LASTV> then
+    std::array<bool, 2> approach_written_{};  // whether its setup lines give them
 };
 
 }  // namespace quintor::post
