@@ -50,6 +50,12 @@ TEST(Holes, EveryHoleOfAHeldCycleIsDrilledToItsDepth) {
         "CANCEL\nG<80>\nEND\nDRILL\nG<81> Z<DEPTH> R<VCLEAR>\nEND CANCEL\n";
     EXPECT_EQ(after_first_hole(rapid_first, {hole(7, 2, 1, -1)}),
               "G0 X5.5 Y1.|G81 Z-2. R1.25|X7.5 Y2.|G80|");
+
+    // A retract level taken from the approach holds only while the approach does.
+    const std::string from_approach =
+        "CANCEL\nG<80>\nEND\nDRILL\nG<81> R<LASTH> X<H> Y<V>\nEND CANCEL\n";
+    EXPECT_EQ(after_first_hole(from_approach, {hole(5, 2, 1, -1), hole(6, 2, 1, -1), rapid(3, 2)}),
+              "G0 X5.5 Y1.|G81 X3. Y1. R5.5|X3. Y2.|G0 X6.5 Y2.|G80|G81 X4. Y2. R6.5|G0 X3.|G80|");
 }
 
 // The holes are fed at the cycle's rate, and what follows at the rates before it, or at the rate

@@ -110,8 +110,10 @@ void cycle_writer::CycleMove(hole_kind kind) {
     moves_.sequences.DoSequence(job_.CycleNo, bottom, 0,
                                 kind == hole_kind::first ? std::nullopt : std::optional(approach));
 
-    // The bottom was written last, but the cycle has taken the tool out again.
-    if (job_.Last[job_.m.HCode] != approach_words.h) moves_.blocks.Force(ref::H);
+    // The bottom was written last, but the cycle has taken the tool out again; a held cycle from a
+    // bottom that may have been written before.
+    const bool held = kind == hole_kind::held;
+    if (held || job_.Last[job_.m.HCode] != approach_words.h) moves_.blocks.Force(ref::H);
     if (job_.Last[job_.m.VCode] != approach_words.v) moves_.blocks.Force(ref::V);
     job_.Last[ref::H] = hole.h;
     job_.Last[ref::V] = hole.v;

@@ -87,12 +87,12 @@ void sequence_writer::held_hole(const sequence& cycle, point approach) {
 }
 
 void sequence_writer::start_cycle(const sequence& cycle) {
+    cycle_approach_ = {job_.Last[ref::H], job_.Last[ref::V]};
     blocks_.motion_sequence = false;
     for (const auto& line : std::span(cycle.SeqBody).first(cycle.SeqSetup)) DoSeqLine(line);
     blocks_.motion_sequence = true;
     cycle_clearance_ = job_.Value[ref::VCLEAR];
     cycle_depth_ = job_.Value[ref::DEPTH];
-    cycle_approach_ = {job_.Last[ref::H], job_.Last[ref::V]};
     approach_written_ = {};
     for (const auto& line : std::span(cycle.SeqBody).first(cycle.SeqSetup)) {
         for (const SeqWord& word : line) {
