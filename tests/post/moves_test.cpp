@@ -161,6 +161,14 @@ TEST(Compensation, InfeedAndOutfeed) {
     EXPECT_EQ(entry(3, INC_COMP_LEFT), "G0 X1. Y1.|G41 X4. Y5. I-0.8 J0.6 T3|G40 X6.|");
     EXPECT_EQ(entry(3, INC_COMP_RIGHT), "G0 X1. Y1.|G42 X4. Y5. I0.8 J-0.6 T3|G40 X6.|");
     EXPECT_EQ(entry(0, INC_COMP_RIGHT), "G0 X1. Y1.|X4. Y5. I0.8 J-0.6|G40 X6.|");
+
+    // In the mirror image of a turret on the other side, the cutter is on the other side too.
+    const inc_record second_turret{INC_LATHE_CUTTER, inc_lathe_cutter{.turret = 2}};
+    EXPECT_EQ(post(sequences + "1STTOOLCHANGE\nT<TOOL>\nEND\nHCODE2 X\nVCODE2 Y\nREVTURRET2? Y\n",
+                   {second_turret, tool(0, {.dia_offset = 3}), rapid(1, 1),
+                    move(INC_COMP_LEFT, 4, 5), move(INC_COMP_CANCEL, 6, 5)})
+                  .blocks,
+              "T0|G0 X1. Y-1.|G42 X4. Y-5. I-0.8 J-0.6 T3|G40 X6.|");
 }
 
 // The arc ends at (0, 1), heading for -X; the right side is outside.

@@ -171,7 +171,7 @@ void move_writer::infeed(point to) {
     job_.ui.trace("Vector of surface: ", ToDegrees(angle));
     job_.ui.trace("\"Target\" point: ", target.h, target.v);
     job_.Value[ref::HVECTOR] = target.h - to.h;
-    job_.Value[ref::VVECTOR] = target.v - to.v;
+    job_.Value[ref::VVECTOR] = (target.v - to.v) * (blocks.words.mirrored() ? -1 : 1);
     feed_by_sequence(seq::INFEED, to);
 }
 

@@ -74,7 +74,7 @@ std::optional<double> block_writer::resolve(int index) {
                           "; SClear = ", Value[ref::SCLEAR], '.');
             return std::nullopt;
         case ref::SIDE:
-            if (Value[ref::DCOMP] != 0) return Value[index];
+            if (Value[ref::DCOMP] != 0) return compensation_side();
             job_.ui.trace("Exiting Add for SIDE; DComp = ", Value[ref::DCOMP],
                           "; SClear = ", Value[ref::SCLEAR], '.');
             return std::nullopt;
@@ -89,6 +89,14 @@ std::optional<double> block_writer::resolve(int index) {
             return Value[index];
         default: return Value[index];
     }
+}
+
+// A mirror image has its left and right the other way round.
+double block_writer::compensation_side() const {
+    const double side = job_.Value[ref::SIDE];
+    if (!words.mirrored()) return side;
+    if (side == m_.DcompLeft) return m_.DcompRight;
+    return side == m_.DcompRight ? m_.DcompLeft : side;
 }
 
 double block_writer::coolant_code() {

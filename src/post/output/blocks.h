@@ -59,6 +59,7 @@ private:
     void require_format(letter c, double value, bool hard);
     std::optional<double> resolve(int index);
     double coolant_code();
+    double compensation_side() const;
     double tool_number(int index);
     bool IsModalG(int code) const;
     bool repeats_g_code(int code);
