@@ -56,63 +56,92 @@ double segment::distance_to(xy p) const {
     return std::min(std::abs(p - at(std::clamp(fraction, 0.0, 1.0))), std::abs(p - start));
 }
 
-std::vector<segment> read_gcode(std::string_view program, bool incremental_centres) {
-    constexpr int drill_cycle = 81;
-    std::vector<segment> path;
-    segment s;
-    bool incremental = false;
-    double direction = 0;
-    double speed = 0;
-    double cycle_start = 0;  // the X to which the holes of a cycle return
-    double bottom = 0;
-    std::istringstream lines{std::string(program)};
-    for (std::string block; std::getline(lines, block);) {
-        SCOPED_TRACE(block);
-        std::map<char, double> words;
-        std::istringstream text(block);
-        for (std::string word; text >> word;) {
-            const double value = std::stod(word.substr(1));
-            const int code = static_cast<int>(value);
-            if (word[0] == 'G' && (code <= 3 || code == 80)) {
-                s.code = code == 80 ? -1 : code;  // after G80, a move needs its code
-            } else if (word[0] == 'G' && code == drill_cycle) {
-                if (s.code != drill_cycle) cycle_start = s.end.real();
-                s.code = code;
-            } else if (word[0] == 'G' && (code == 90 || code == 91)) {
-                incremental = code == 91;
-            } else if (word[0] == 'M' && code >= 3 && code <= 5) {
-                direction = code == 3 ? 1 : code == 4 ? -1 : 0;
-            } else if (word[0] != 'G' && word[0] != 'M') {
-                EXPECT_TRUE(words.emplace(word[0], value).second);
-            }
-        }
-        const auto has = [&words](char c) { return words.contains(c); };
-        if (has('F')) s.feed = words['F'];
-        if (has('S')) speed = words['S'];
-        s.spindle = speed * direction;
-        if (!has('X') && !has('Y') && !has('I') && !has('R')) continue;
+namespace {
 
-        EXPECT_GE(s.code, 0) << "a move without a motion code";
-        s.start = s.end;
-        if (s.code == drill_cycle) {
-            if (has('X')) bottom = words['X'];
-            if (has('Y')) s.end.imag(words['Y']);
-            path.push_back(s);
-            path.back().end.real(bottom);
-            s.end.real(cycle_start);
-            continue;
+constexpr int drill_cycle = 81;
+
+// What a control keeps from block to block.
+class control {
+public:
+    explicit control(bool incremental_centres) : incremental_centres_(incremental_centres) {}
+
+    void read(const std::string& block) {
+        SCOPED_TRACE(block);
+        words_.clear();
+        std::istringstream text(block);
+        for (std::string word; text >> word;) take(word[0], std::stod(word.substr(1)));
+        if (has('F')) s_.feed = words_['F'];
+        if (has('S')) speed_ = words_['S'];
+        s_.spindle = speed_ * direction_;
+        if (!has('X') && !has('Y') && !has('I') && !has('R')) return;
+        EXPECT_GE(s_.code, 0) << "a move without a motion code";
+        s_.start = s_.end;
+        if (s_.code == drill_cycle) {
+            drill();
+        } else {
+            move();
         }
-        if (has('X')) s.end.real(words['X'] + (incremental ? s.start.real() : 0));
-        if (has('Y')) s.end.imag(words['Y'] + (incremental ? s.start.imag() : 0));
-        if (s.is_arc() && has('R')) {
-            s.centre = centre_from_radius(s, words['R']);
-        } else if (s.is_arc()) {
-            s.centre = xy(words['I'], words['J']) + (incremental_centres ? s.start : xy());
-            EXPECT_NEAR(std::abs(s.start - s.centre), std::abs(s.end - s.centre), radius_mismatch);
-        }
-        path.push_back(s);
     }
-    return path;
+
+    std::vector<segment> path;
+
+private:
+    bool has(char c) const { return words_.contains(c); }
+
+    void take(char address, double value) {
+        const int code = static_cast<int>(value);
+        if (address == 'G' && (code <= 3 || code == 80)) {
+            s_.code = code == 80 ? -1 : code;  // after G80, a move needs its code
+        } else if (address == 'G' && code == drill_cycle) {
+            if (s_.code != drill_cycle) cycle_start_ = s_.end.real();
+            s_.code = code;
+        } else if (address == 'G' && (code == 90 || code == 91)) {
+            incremental_ = code == 91;
+        } else if (address == 'M' && code >= 3 && code <= 5) {
+            direction_ = code == 3 ? 1 : code == 4 ? -1 : 0;
+        } else if (address != 'G' && address != 'M') {
+            EXPECT_TRUE(words_.emplace(address, value).second);
+        }
+    }
+
+    void drill() {
+        if (has('X')) bottom_ = words_['X'];
+        if (has('Y')) s_.end.imag(words_['Y']);
+        path.push_back(s_);
+        path.back().end.real(bottom_);
+        s_.end.real(cycle_start_);
+    }
+
+    void move() {
+        if (has('X')) s_.end.real(words_['X'] + (incremental_ ? s_.start.real() : 0));
+        if (has('Y')) s_.end.imag(words_['Y'] + (incremental_ ? s_.start.imag() : 0));
+        if (s_.is_arc() && has('R')) {
+            s_.centre = centre_from_radius(s_, words_['R']);
+        } else if (s_.is_arc()) {
+            s_.centre = xy(words_['I'], words_['J']) + (incremental_centres_ ? s_.start : xy());
+            EXPECT_NEAR(std::abs(s_.start - s_.centre), std::abs(s_.end - s_.centre),
+                        radius_mismatch);
+        }
+        path.push_back(s_);
+    }
+
+    bool incremental_centres_;
+    std::map<char, double> words_;
+    segment s_;
+    bool incremental_ = false;
+    double direction_ = 0;
+    double speed_ = 0;
+    double cycle_start_ = 0;  // the X to which the holes of a cycle return
+    double bottom_ = 0;
+};
+
+}  // namespace
+
+std::vector<segment> read_gcode(std::string_view program, bool incremental_centres) {
+    control reader(incremental_centres);
+    std::istringstream lines{std::string(program)};
+    for (std::string block; std::getline(lines, block);) reader.read(block);
+    return std::move(reader.path);
 }
 
 }  // namespace quintor::test
