@@ -43,16 +43,18 @@ TEST(Records, ACutRecordIsNeverHandedOut) {
     }
 }
 
-TEST(Records, AWrongLengthIsBelievedOnlyOnRequest) {
-    const std::string too_long = raw(INC_FEED_RATE, '\x03', 5.0F, INC_MULTI_ON, '\0');
-    for (const auto& [length, count] :
-         {std::pair{payload_length::by_code, 2}, {payload_length::by_nwords, 1}}) {
-        input_file input(file_holding(too_long));
-        inc_reader records(input);
-        EXPECT_EQ(records.next(length), (inc_record{INC_FEED_RATE, 5.0F}));
-        EXPECT_EQ(records.next(length).has_value(), count == 2);
-        EXPECT_FALSE(records.cut_short());
-    }
+// Every program reads a known code with the size of its payload, whatever `nwords` says.
+TEST(Records, AKnownCodeHasItsOwnLength) {
+    const std::string file = raw(INC_FEED_RATE, '\x03', 5.0F, INC_MULTI_ON, '\0', INC_RAPID, '\0',
+                                 1.0F, 2.0F, 3.0F, '\x63', '\x01', 'a', 'b');
+    input_file input(file_holding(file));
+    inc_reader records(input);
+    EXPECT_EQ(records.next(), (inc_record{INC_FEED_RATE, 5.0F}));
+    EXPECT_EQ(records.next_bytes(), std::string_view(raw(INC_MULTI_ON, '\0')));
+    EXPECT_EQ(records.next(), (inc_record{INC_RAPID, vec3f{1, 2, 3}}));
+    EXPECT_EQ(records.next(), (inc_record{static_cast<inc_code>(0x63), std::string("ab")}));
+    EXPECT_FALSE(records.next());
+    EXPECT_FALSE(records.cut_short());
 }
 
 TEST(Records, TextsAreSplitAndPadded) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/matchers.h"
 #include "support/sandbox.h"
 #include "toolpath/pathjoin/inputs.h"
@@ -56,12 +58,26 @@ protected:
 };
 
 TEST_F(pathjoin, records_are_copied_as_they_are_behind_a_new_header) {
-    const std::string odd("\xff\0\1\1ab\x63\0", 8);  // an end, a short line and an unknown code
+    const std::string odd("\xff\0\x63\1ab\xd2\0", 8);  // an end, an unknown code, no text
     box.write("odd.inc", toolpath_file({}, {.author = "someone"}) + odd);
     result = box.run({"pathjoin", "out", "odd", "odd.inc"});
     EXPECT_EQ(box.read("out.inc"), toolpath_file({}) + odd + odd);
     EXPECT_EQ(result.out, "Merged file odd.inc\nMerged file odd.inc\n");
     EXPECT_EQ(result.status, 0);
+}
+
+// A known code has the length of its payload, whatever its `nwords` says, in every program.
+TEST_F(pathjoin, a_record_ends_where_its_code_says) {
+    const std::vector<inc_record> records = {{INC_RAPID, vec3f{1, 2, 3}}, {INC_FEED_RATE, 4.0F}};
+    std::string bytes = toolpath_file(records);
+    bytes[packed_size<inc_header> + 1] = '\0';
+    box.write("bad.inc", bytes);
+    result = box.run({"pathjoin", "out", "bad"});
+    EXPECT_EQ(result.status, 0) << result;
+    EXPECT_EQ(box.read("out.inc"), toolpath_file(records));
+    const run_result listed = box.run({"pathdump", "bad"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_THAT(listed.out, HasSubstr("4.000000"));
 }
 
 TEST_F(pathjoin, inputs_come_from_names_directories_patterns_and_lists) {
@@ -73,13 +89,43 @@ TEST_F(pathjoin, inputs_come_from_names_directories_patterns_and_lists) {
         {{"./ops/p*"}, {1, 2, 10}},
         {{"-f", "one.txt", "-i", "a"}, {6, 5, 2, 10, 5}},
         {{"-f", "*.txt"}, {6, 5, 2, 10, 1, 2, 10}},
-        {{".", "OUT"}, {5, 6}},
+        {{"."}, {5, 6}},  // out.inc, found in the directory, is not merged into itself
     };
     for (const auto& [words, rates] : cases) {
         EXPECT_EQ(join(words), rates) << words.back();
         EXPECT_EQ(result.status, 0) << result;
     }
     EXPECT_THAT(join({"p?.inc"}, "ops/all"), ElementsAre(1, 2));
+}
+
+TEST_F(pathjoin, a_named_input_is_never_the_output) {
+    std::filesystem::create_symlink("a.inc", "soft.inc");
+    std::filesystem::create_hard_link("a.inc", "hard.inc");
+    box.write("list.txt", "b A\n");
+    const std::string a = box.read("a.inc");
+    const std::pair<std::string, arguments> cases[] = {
+        {"a", {"a", "b"}},
+        {"a", {"b", "A.INC"}},
+        {"a", {"b", "./ops/../a"}},
+        {"soft", {"b", "a"}},
+        {"a", {"soft"}},
+        {"hard", {"b", "a"}},
+        {"a", {"-f", "list.txt"}},
+        {"list.txt", {"b", "-f", "list.txt"}},
+    };
+    for (const auto& [output, words] : cases) {
+        arguments command = {"pathjoin", output};
+        command.insert(command.end(), words.begin(), words.end());
+        result = box.run(command);
+        EXPECT_EQ(result.status, 1) << output << " " << words.back();
+        EXPECT_THAT(result.err, HasSubstr("It is the input file\n"));
+        EXPECT_THAT(result.out, Not(HasSubstr("Merged")));
+        EXPECT_EQ(box.read("a.inc"), a);
+        EXPECT_EQ(box.read("list.txt"), "b A\n");
+    }
+    // Where a directory or pattern finds the output, it is replaced and not merged.
+    EXPECT_EQ(join({"b", "*"}, "a"), (std::vector<float>{6, 6}));
+    EXPECT_EQ(result.status, 0) << result;
 }
 
 TEST_F(pathjoin, an_input_that_is_left_out_fails_the_run_but_not_the_others) {

@@ -48,18 +48,8 @@ std::string on_one_line(std::string_view text) {
 
 std::optional<inc_record> next_record(inc_reader& records) {
     while (const auto code = records.peek_code()) {
-        switch (*code) {
-            case INC_DRILL_CYCLE:
-            case INC_HOLE:
-            case INC_HOLE5:
-            case INC_THREAD:
-            case INC_FEED_RATE:
-            case INC_PLUNGE_RATE:
-            case INC_CVIEW: return records.next(payload_length::by_code);
-            case INC_ROTARY:
-            case INC_HOME: records.next_bytes(); break;
-            default: return records.next(payload_length::by_nwords);
-        }
+        if (*code != INC_ROTARY && *code != INC_HOME) return records.next();
+        records.next_bytes();
     }
     return std::nullopt;
 }

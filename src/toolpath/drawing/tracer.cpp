@@ -19,13 +19,14 @@ public:
     tracer(const draw_options& options, const drawing_style& style, canvas& target)
         : options_(options), style_(style), target_(target) {}
 
-    // Records of tools and cycles are passed over by their own length, which in a file of an older
-    // version is not the current one.
-    void trace_all(inc_reader& records) {
+    // Records of tools and cycles are passed over. In a file of an older version they have
+    // another length, which only their `nwords` gives.
+    void trace_all(inc_reader& records, bool older_version) {
         while (const auto code = records.peek_code()) {
             if (!describes_tool_or_cycle(*code)) {
                 if (const auto record = records.next()) trace(*record);
-            } else if (records.next_bytes() && code == INC_TOOL_CHANGE) {
+            } else if ((older_version ? records.skip_by_nwords() : records.next_bytes()) &&
+                       code == INC_TOOL_CHANGE) {
                 new_chain_ = new_chain_ || style_.gap_at_tool_change;
             }
         }
@@ -120,7 +121,7 @@ bool draw_inc_records(input_file& input, const draw_options& options, const draw
     const bool header_good = check_inc_header(input, con).has_value();
     tracer tool(options, style, target);
     inc_reader records(input);
-    tool.trace_all(records);
+    tool.trace_all(records, !header_good);
 
     if (tool.left_out() > 0) {
         con.print_error("%zu record(s) of %s could not be drawn.\n", tool.left_out(),

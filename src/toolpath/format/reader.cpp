@@ -25,28 +25,32 @@ std::optional<inc_header> check_inc_header(input_file& input, console& con) {
     return header;
 }
 
-std::optional<inc_record> inc_reader::next(payload_length length) {
+std::optional<inc_record> inc_reader::next() {
     const auto code = peek_code();
     if (!code) return std::nullopt;
 
+    // The size that the table gives, known here at compile time.
+    std::optional<inc_record> record = inc_record{*code, blank_payload(*code)};
     const auto read_payload = [&]<class Payload>(Payload& payload) {
         if constexpr (std::is_same_v<Payload, std::string>) {
-            const auto bytes = next_bytes();
+            const auto bytes = take_record(inc_sized_by_nwords);
             if (bytes) payload = bytes->substr(prefix_size);
-        } else {
-            constexpr std::size_t size = std::is_empty_v<Payload> ? 0 : packed_size<Payload>;
-            const auto bytes = length == payload_length::by_code ? take_record(size) : next_bytes();
-            cut_short_ = !bytes || bytes->size() < prefix_size + size;
-            if (size > 0 && !cut_short_) payload = unpack<Payload>(bytes->data() + prefix_size);
+        } else if constexpr (std::is_empty_v<Payload>) {
+            take_record(0);
+        } else if (const auto bytes = take_record(packed_size<Payload>)) {
+            payload = unpack<Payload>(bytes->data() + prefix_size);
         }
     };
-    std::optional<inc_record> record = inc_record{*code, blank_payload(*code)};
     std::visit(read_payload, record->payload);
     if (cut_short_) record.reset();
     return record;
 }
 
-std::optional<std::string_view> inc_reader::next_bytes() { return take_record(std::nullopt); }
+std::optional<std::string_view> inc_reader::next_bytes() { return take_record(sized_by_code); }
+
+std::optional<std::string_view> inc_reader::skip_by_nwords() {
+    return take_record(inc_sized_by_nwords);
+}
 
 std::optional<inc_code> inc_reader::peek_code() {
     if (cut_short_ || input_.at_end()) return std::nullopt;
@@ -58,11 +62,17 @@ bool inc_reader::check_complete(console& con) const {
     return !cut_short_;
 }
 
-std::optional<std::string_view> inc_reader::take_record(std::optional<std::size_t> payload_size) {
+std::optional<std::string_view> inc_reader::take_record(std::size_t payload_size) {
+    if (cut_short_) return std::nullopt;
     const std::string_view prefix = input_.peek(prefix_size);
     if (prefix.empty()) return std::nullopt;
-    const std::size_t nwords = static_cast<std::uint8_t>(prefix.back());
-    const std::size_t size = prefix_size + payload_size.value_or(2 * nwords);
+    if (payload_size == sized_by_code) {
+        payload_size = inc_payload_sizes[static_cast<std::uint8_t>(prefix.front())];
+    }
+    if (payload_size == inc_sized_by_nwords) {
+        payload_size = 2 * std::size_t{static_cast<std::uint8_t>(prefix.back())};
+    }
+    const std::size_t size = prefix_size + payload_size;
     const std::string_view bytes = input_.take(size);
     if (bytes.size() == size) return bytes;
     cut_short_ = true;

@@ -1,5 +1,6 @@
 #include "toolpath/format/records.h"
 
+#include <array>
 #include <cmath>
 #include <type_traits>
 
@@ -73,6 +74,24 @@ inc_payload blank_payload(inc_code code) {
     }
     return std::string();
 }
+
+const std::array<std::uint16_t, 256> inc_payload_sizes = [] {
+    std::array<std::uint16_t, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        table[c] = std::visit(
+            []<class Payload>(const Payload& /*blank*/) -> std::uint16_t {
+                if constexpr (std::is_same_v<Payload, std::string>) {
+                    return inc_sized_by_nwords;
+                } else if constexpr (std::is_empty_v<Payload>) {
+                    return 0;
+                } else {
+                    return packed_size<Payload>;
+                }
+            },
+            blank_payload(static_cast<inc_code>(c)));
+    }
+    return table;
+}();
 
 bool is_finite(const inc_record& record) {
     return std::visit([](const auto& payload) { return finite(payload); }, record.payload);

@@ -275,6 +275,11 @@ using inc_payload = std::variant<std::monostate, vec3f, inc_arc, inc_cutter, inc
 // The payload that a code has, with its default values.
 inc_payload blank_payload(inc_code code);
 
+// The size of blank_payload for every code, in bytes; inc_sized_by_nwords for a text or a code
+// without meaning, which is as long as its `nwords` says. Asked for every record, so a table.
+inline constexpr std::uint16_t inc_sized_by_nwords = inc_max_payload + 1;
+extern const std::array<std::uint16_t, 256> inc_payload_sizes;
+
 // In the file, the code is followed by `nwords`, half the payload's length in bytes.
 struct inc_record {
     inc_code code = INC_RAPID;

@@ -38,6 +38,12 @@ void copy_inc_record(output_file& output, const inc_record& record) {
                record.payload);
 }
 
+void copy_inc_bytes_renumbered(output_file& output, std::string_view record) {
+    constexpr std::size_t prefix_size = 2;  // the code and nwords
+    QUINTOR_ASSERT(record.size() >= prefix_size && record.size() % 2 == 0);
+    write_bytes(output, static_cast<inc_code>(record[0]), record.substr(prefix_size));
+}
+
 void write_text_records(output_file& output, inc_code code, std::string_view statement) {
     std::string_view text = statement.substr(statement.find('/') + 1);
     for (; text.size() > max_text_length; text.remove_prefix(max_text_length)) {

@@ -28,26 +28,42 @@ std::string tidied(std::string_view name) {
     return set_extension(name, inc_files.extension, false);
 }
 
+// Whether a file was named, or brought in by a directory or pattern.
+enum class found_by { name, search };
+
 struct collector {
-    std::string_view output_directory;
+    const std::string& output_name;
     configuration& config;
     console& con;
     input_list inputs;
 
-    void add_file(const std::string& name) {
-        const auto input = open_data_file(config, name, inc_files);
-        if (input) return inputs.names.push_back(input.name);
+    // False when the input is to be left out.
+    bool check_not_output(opened<input_file>& input, found_by how) {
+        if (!input->source().is_named(output_name)) return true;
+        if (how == found_by::name && !inputs.named_output) {
+            inputs.named_output = std::move(*input);
+        }
+        return false;
+    }
+
+    void add_file(const std::string& name, found_by how) {
+        auto input = open_data_file(config, name, inc_files);
+        if (input) {
+            if (check_not_output(input, how)) inputs.names.push_back(input.name);
+            return;
+        }
         con.print_error("Can't open %s\n", input.name.c_str());
         inputs.complete = false;
     }
 
-    void read_list_file(const std::string& list_name) {
+    void read_list_file(const std::string& list_name, found_by how) {
         auto list = open_search(config, list_name);
         if (!list) {
             con.print_error("Can't open %s", list_name.c_str());
             inputs.complete = false;
             return;
         }
+        if (!check_not_output(list, how)) return;
         while (const auto line = list->read_line()) {
             std::string names(*line);
             std::ranges::replace_if(
@@ -59,10 +75,13 @@ struct collector {
     }
 
     void add_listed(std::string_view name) {
-        if (const auto input = open_data_file(config, name, inc_files)) {
-            return inputs.names.push_back(input.name);
+        if (auto input = open_data_file(config, name, inc_files)) {
+            if (check_not_output(input, found_by::name)) inputs.names.push_back(input.name);
+            return;
         }
-        for (const std::string& match : expand_dir(tidied(name))) add_file(match);
+        for (const std::string& match : expand_dir(tidied(name))) {
+            add_file(match, found_by::search);
+        }
     }
 
     std::vector<std::string> expand_dir(const std::string& name) {
@@ -70,7 +89,9 @@ struct collector {
         if (!has_wildcard(name)) pattern = join_path(pattern, "*.inc");
         std::vector<std::string> matches = matching_files(pattern);
         if (matches.empty()) {
-            pattern = native_path(name).starts_with('/') ? name : join_path(output_directory, name);
+            pattern = native_path(name).starts_with('/')
+                          ? name
+                          : join_path(directory_part(output_name), name);
             matches = matching_files(pattern);
         }
         if (matches.empty()) {
@@ -99,9 +120,9 @@ std::strong_ordering natural_compare(std::string_view a, std::string_view b) {
     return a <=> b;
 }
 
-input_list collect_inputs(std::span<const std::string> words, std::string_view output_directory,
+input_list collect_inputs(std::span<const std::string> words, const std::string& output_name,
                           configuration& config, console& con) {
-    collector found{output_directory, config, con, {}};
+    collector found{output_name, config, con, {}};
     bool list_mode = false;
     for (const std::string& word : words) {
         if (word == list_mode_switch || word == toolpath_mode_switch) {
@@ -110,8 +131,9 @@ input_list collect_inputs(std::span<const std::string> words, std::string_view o
         }
         const std::string name = tidied(word);
         const bool expands = has_wildcard(name) || is_directory(name);
+        const found_by how = expands ? found_by::search : found_by::name;
         for (const std::string& file : expands ? found.expand_dir(name) : std::vector{name}) {
-            list_mode ? found.read_list_file(file) : found.add_file(file);
+            list_mode ? found.read_list_file(file, how) : found.add_file(file, how);
         }
     }
     return std::move(found.inputs);

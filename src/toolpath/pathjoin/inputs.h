@@ -2,6 +2,7 @@
 #pragma once
 
 #include <compare>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,10 +22,15 @@ std::strong_ordering natural_compare(std::string_view a, std::string_view b);
 struct input_list {
     std::vector<std::string> names;
     bool complete = true;  // false when something that was named is not there
+
+    // A toolpath or list that was named, on the command line or in a list, and is the output file
+    // under whatever name. The output must not be created over it.
+    std::optional<input_file> named_output;
 };
 
-// What a directory or pattern does not find is looked for in the output's directory too.
-input_list collect_inputs(std::span<const std::string> words, std::string_view output_directory,
+// The output is compared with each input as a file, not as a name. Where a directory or pattern
+// brings it in, it is left out; what they do not find is looked for in the output's directory too.
+input_list collect_inputs(std::span<const std::string> words, const std::string& output_name,
                           configuration& config, console& con);
 
 }  // namespace quintor

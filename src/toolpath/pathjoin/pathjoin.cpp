@@ -17,7 +17,6 @@ constexpr std::string_view usage_text =
 
 // False, after a message, when the file or its last record had to be left out.
 bool merge_one(const std::string& name, output_file& output, console& con) {
-    if (output.target().is_named(name)) return true;
     auto input = input_file::open(name);
     if (!input) {
         con.print_error("Can't open %s", name.c_str());
@@ -28,7 +27,7 @@ bool merge_one(const std::string& name, output_file& output, console& con) {
         return false;
     }
     inc_reader records(*input);
-    while (const auto bytes = records.next_bytes()) output.write(*bytes);
+    while (const auto bytes = records.next_bytes()) copy_inc_bytes(output, *bytes);
     con.print("Merged file %s\n", name.c_str());
     return records.check_complete(con);
 }
@@ -42,13 +41,15 @@ int pathjoin_main(const arguments& args, console& con) {
         return exit_failure;
     }
 
-    // The output may be among the inputs, as the last result in a directory is: it is replaced.
+    // The last result in a directory may be found among the inputs, and is replaced; an input that
+    // is named is never replaced.
     configuration config = set_program_dir(args[0]);
-    auto output = output_file::create(data_file_name(config, args[1], inc_files), {});
-    if (!output) fatal("Can't open %s", output.name.c_str());
+    const std::string output_name = data_file_name(config, args[1], inc_files);
+    input_list inputs = collect_inputs(std::span(args).subspan(2), output_name, config, con);
+    const file* const named_output = inputs.named_output ? &inputs.named_output->source() : nullptr;
+    auto output = output_file::create(output_name, {named_output});
+    if (!output) fatal("Can't open %s: %s\n", output.name.c_str(), output.error.message().c_str());
 
-    const input_list inputs =
-        collect_inputs(std::span(args).subspan(2), directory_part(output.name), config, con);
     write_inc_header(*output, {});
     bool succeeded = inputs.complete;
     for (const std::string& name : inputs.names) {
