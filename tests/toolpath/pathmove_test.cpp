@@ -201,11 +201,47 @@ TEST_F(Pathmove, WrapLaysThePathOnACylinder) {
     EXPECT_EQ(result[4].code, INC_PLUNGE5);
     EXPECT_THAT(result[4].as<inc_point5>().point, near({7, 12, 20}, 1e-5));
     EXPECT_THAT(result[4].as<inc_point5>().axis, near({0, 1, 0}, 1e-6));
-    EXPECT_EQ(result[5].as<inc_hole5>().bottom_z, -0.5);
+    EXPECT_THAT(result[5].as<inc_hole5>().position, near({8, 10, 22}, 1e-5));
+    EXPECT_NEAR(result[5].as<inc_hole5>().bottom_z, 21.5, 1e-5);
 
     // X = 1 is to lie at the angular position 180.
     EXPECT_THAT(moved(point, "8,x,,,,,3,,1,180,").at(0).as<inc_point5>().point,
                 near({-1, 2, 0}, 1e-6));
+}
+
+// On a cylinder a hole's axis is radial, and its depth, z less bottom_z, is drilled along it.
+TEST_F(Pathmove, WrappedHolesKeepTheirDepthAlongTheirAxes) {
+    records job = {
+        {INC_DRILL_CYCLE, inc_drill_cycle{.between_holes = 0.1F, .plunge_clearance = 0.1F}}};
+    const std::vector<float> ys = {0, 2.5F, 7.854F};
+    for (const float y : ys) job.push_back({INC_HOLE, inc_hole{{1, y, 0}, -0.25F}});
+    const records result = moved(job, "8,y,0,0,-4,-1,0,5,0,90,0.001");
+    ASSERT_EQ(result.size(), 4U);
+    // The level between holes becomes a cylinder of radius 5.1, which its top level clears.
+    const inc_drill_cycle cycle = result[0].as<inc_drill_cycle>();
+    EXPECT_NEAR(cycle.between_holes, -4 + 5.1, 1e-6);
+    EXPECT_EQ(cycle.plunge_clearance, 0.1F);
+    for (std::size_t i = 0; i < ys.size(); ++i) {
+        const double angle = ys[i] / 5;
+        const inc_hole5 hole = result[i + 1].as<inc_hole5>();
+        EXPECT_THAT(hole.axis, near({0, std::sin(angle), std::cos(angle)}, 1e-6));
+        EXPECT_THAT(hole.position, near(vec3{1, 0, -4} + 5 * vec3f_to_vec3(hole.axis), 1e-5));
+        EXPECT_NEAR(hole.position.z - hole.bottom_z, 0.25, 1e-6) << ys[i];
+    }
+}
+
+TEST_F(Pathmove, EveryTransformationRefusesANumberThatIsNotFinite) {
+    const records job = {{INC_RAPID, vec3f{1, 2, 3}},
+                         {INC_DRILL_CYCLE, inc_drill_cycle{.bore_clearance = NAN}},
+                         {INC_HOLE, inc_hole{{1, 2, 0}, -1}},
+                         {INC_CYCLE_OFF, std::monostate{}}};
+    for (const char* answers : {"1,1,,", "2,,,,,,", "3,1,2,,,", "3,2,1,1,2,,,,", "4,1", "5,,,,,",
+                                "6,,,,,,,", "7,,,", "8,,,,,,,,,,", "9,"}) {
+        const run_result result = run(job, std::string("out,") + answers + ",0,");
+        EXPECT_EQ(result.status, 1) << answers;
+        EXPECT_THAT(result.out + result.err, HasSubstr("out of range")) << answers;
+        EXPECT_THAT(box.files(), ElementsAre("in.inc")) << answers;
+    }
 }
 
 TEST_F(Pathmove, AFailedTransformationLosesNoEarlierOne) {

@@ -187,8 +187,7 @@ private:
         if (record.code == INC_COMP_CANCEL && !compensated_) return pass_fault::unmatched_cancel;
         piece_.clear();
         if (last_) append_reverse(piece_, record, *last_, side_, plunge_distance_);
-        const auto finite = [](const inc_record& r) { return is_finite(r); };
-        if (!finite(record) || !std::ranges::all_of(piece_, finite)) {
+        if (!std::ranges::all_of(piece_, [](const inc_record& r) { return is_finite(r); })) {
             return pass_fault::out_of_range;
         }
         push_piece();
@@ -276,6 +275,7 @@ private:
 pass_result reverse_inc(inc_reader& records, double plunge_distance, output_file& output) {
     reverser path(plunge_distance);
     while (const auto record = records.next()) {
+        if (!is_finite(*record)) return {pass_fault::out_of_range};
         if (const pass_fault fault = path.read(*record); fault != pass_fault::none) return {fault};
     }
     std::move(path).write(output);

@@ -126,13 +126,18 @@ private:
         copy_inc_record(output_, record);
     }
 
-    inc_point5 wrapped(const vec3f& point) {
-        const double rho = point.z - how_.wrap.z_map + how_.wrap.radius;
+    // The distance from the cylinder's axis that a level comes to lie at.
+    double wrapped_radius(float level) {
+        const double rho = level - how_.wrap.z_map + how_.wrap.radius;
         if (rho < 0 && result_.fault == pass_fault::none) {
             fail(pass_fault::negative_radius);
-            result_.z = point.z;
+            result_.z = level;
         }
-        return wrap_point(vec3f_to_vec3(point), rho, how_.wrap);
+        return rho;
+    }
+
+    inc_point5 wrapped(const vec3f& point) {
+        return wrap_point(vec3f_to_vec3(point), wrapped_radius(point.z), how_.wrap);
     }
 
     void move(inc_code code, const vec3f& point) {
@@ -183,9 +188,14 @@ private:
     }
 
     // The level between holes is a height, which follows the holes as far as heights stay heights.
+    // A wrap makes it a cylinder about the axis, which the level of its top clears everywhere.
     // The plunge clearance is a distance above the top of each hole, which only a scale stretches.
     void drill_cycle(inc_drill_cycle cycle) {
-        if (is(transform_kind::wrap)) return copy_inc_record(output_, {INC_DRILL_CYCLE, cycle});
+        if (is(transform_kind::wrap)) {
+            cycle.between_holes =
+                static_cast<float>(how_.wrap.axis_point.z + wrapped_radius(cycle.between_holes));
+            return write({INC_DRILL_CYCLE, cycle});
+        }
         if (keeps_levels()) cycle.between_holes = transform_point_f({0, 0, cycle.between_holes}).z;
         cycle.plunge_clearance =
             static_cast<float>(cycle.plunge_clearance * vec_length(turned(z_axis)));
@@ -196,9 +206,10 @@ private:
         const vec3f& top = record.position;
         previous_ = top;
         if (is(transform_kind::wrap)) {
+            // The depth, top z less bottom_z, is drilled along the new axis.
             const inc_point5 on_cylinder = wrapped(top);
-            return write(
-                {INC_HOLE5, inc_hole5{on_cylinder.point, record.bottom_z, on_cylinder.axis}});
+            const float bottom = on_cylinder.point.z - (top.z - record.bottom_z);
+            return write({INC_HOLE5, inc_hole5{on_cylinder.point, bottom, on_cylinder.axis}});
         }
 
         // Such a hole cannot tilt: where Z does, it keeps its depth.
@@ -249,6 +260,10 @@ void transform_copy(inc_reader& records, const transformation& how, output_file&
     while (result.fault == pass_fault::none) {
         const auto record = records.next();
         if (!record) return;
+        if (!is_finite(*record)) {
+            result.fault = pass_fault::out_of_range;
+            return;
+        }
         transformer.transform(*record);
     }
 }
