@@ -156,10 +156,11 @@ TEST_F(clload, cycles) {
            {INC_HOLE5, inc_hole5{{2, 2, 0}, -1, {0, 1, 0}}},
            bare(INC_CYCLE_OFF)}}});
 
+    // A custom cycle needs no FEDTO: it drills to the bottom of the cycle before.
     const std::vector<std::pair<std::string, int>> kinds = {
-        {"DRILL", 0}, {"tap", 2},    {"REAM", 3}, {"BORE", 4},
-        {"BBORE", 5}, {"BKBORE", 5}, {"LTAP", 6}, {"CUSTM2,DWELL,1", 11},
-        {"FACE", 0}};
+        {"DRILL,FEDTO,0", 0}, {"tap,fedto,0", 2},     {"REAM,FEDTO,0", 3},
+        {"BORE,FEDTO,0", 4},  {"BBORE,FEDTO,0", 5},   {"BKBORE,FEDTO,0", 5},
+        {"LTAP,FEDTO,0", 6},  {"CUSTM2,DWELL,1", 11}, {"FACE,FEDTO,0", 0}};
     for (const auto& [word, kind] : kinds) {
         const inc_drill_cycle expected{.cycle = static_cast<drill_cycle_kind>(kind)};
         check({{"CYCLE/" + word, {{INC_DRILL_CYCLE, expected}}}});
@@ -227,12 +228,21 @@ TEST_F(clload, holes_retracts_and_threads_go_where_the_coordinate_system_takes_t
         "-c");
 }
 
-TEST_F(clload, refuses_numbers_that_do_not_fit) {
-    for (const std::string apt : {"GOTO/1e39", "GOTO/1e999", "SPINDL/40000", "LOADTL/65537"}) {
+TEST_F(clload, refuses_what_a_toolpath_cannot_hold) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"GOTO/1e39", "a number is out of range"},
+        {"GOTO/1e999", "a number is out of range"},
+        {"SPINDL/40000", "a number is out of range"},
+        {"LOADTL/65537", "a number is out of range"},
+        // Depth and feed as plain numbers would drill every hole down to Z 0.
+        {"CYCLE/DRILL, 3.000000, 5.000000\nGOTO/0,0,20", "CYCLE without FEDTO"},
+        {"CYCLE/DEEP,RAPTO,.1,INCR,.2", "CYCLE without FEDTO"},
+    };
+    for (const auto& [apt, reason] : cases) {
         box.write("job.apt", "RAPID\n" + apt);
         result = box.run({"clload", "job"});
         EXPECT_EQ(result.status, 1) << apt;
-        EXPECT_THAT(result.err, EndsWith("Error in job.apt, line 2: a number is out of range\n"));
+        EXPECT_THAT(result.err, EndsWith("Error in job.apt, line 2: " + reason + "\n"));
     }
 }
 

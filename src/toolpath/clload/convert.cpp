@@ -127,6 +127,8 @@ private:
         cycle_open_ = !statement_.has("OFF");
         if (!cycle_open_) return write({INC_CYCLE_OFF, std::monostate{}});
         apt_cycle parsed = parse_cycle(statement_);
+        // Depth and feed as plain numbers, as some systems write them, are not a level to drill to.
+        if (!parsed.custom && !parsed.fedto_level) statement_.refuse("CYCLE without FEDTO");
         fedto_level_ = parsed.fedto_level.value_or(fedto_level_);
         parsed.record.between_holes = transformed_level(parsed.record.between_holes);
         write({INC_DRILL_CYCLE, parsed.record});

@@ -45,14 +45,14 @@ float value_of(apt_statement& statement, std::string_view word, int n = 1) {
 
 apt_cycle parse_cycle(apt_statement& statement) {
     inc_drill_cycle record{.cycle = cycle_kind(statement)};
-    if (statement.has("CUSTM")) return {record, std::nullopt};
+    if (statement.has("CUSTM")) return {record, true, std::nullopt};
 
     record.dwell = value_of(statement, "DWELL");
     record.plunge_rate = plunge_rate(statement);
     record.between_holes = value_of(statement, "RTRCTO");
     record.plunge_clearance = value_of(statement, "RAPTO");
     if (record.cycle == drill_cycle_kind::peck) record.peck_increment = value_of(statement, "INCR");
-    return {record, value_of(statement, "FEDTO")};
+    return {record, false, statement.apt_word_value("FEDTO")};
 }
 
 std::optional<inc_thread> parse_thread(apt_statement& statement, console& con) {

@@ -11,7 +11,8 @@ namespace quintor {
 
 struct apt_cycle {
     inc_drill_cycle record;
-    std::optional<float> fedto_level;  // a custom cycle has none
+    bool custom = false;               // it keeps the bottom of the cycle before
+    std::optional<float> fedto_level;  // nothing unless FEDTO gives the level of the bottoms
 };
 
 apt_cycle parse_cycle(apt_statement& statement);

@@ -62,6 +62,9 @@ public:
     // The whole part of a value of this statement, for a 16-bit field.
     std::int16_t whole(float value) const { return line_.whole(value); }
 
+    // Ends the run with a message that names the line.
+    [[noreturn]] void refuse(const std::string& reason) const { line_.refuse(reason); }
+
 private:
     bool append_line();
     void continue_at(std::size_t dollar);

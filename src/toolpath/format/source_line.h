@@ -1,5 +1,6 @@
 // The line of a text that a toolpath is being made from. A number of it that is too large for its
-// field in a record ends the run, with a message that names the line.
+// field in a record, or a statement that a toolpath cannot hold, ends the run with a message that
+// names the line.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +29,11 @@ struct source_line {
         return *value;
     }
 
-    [[noreturn]] void refuse_number() const {
-        fatal("Error in %s, line %s: a number is out of range\n", file_name.c_str(),
-              std::to_string(number).c_str());
+    [[noreturn]] void refuse_number() const { refuse("a number is out of range"); }
+
+    [[noreturn]] void refuse(const std::string& reason) const {
+        fatal("Error in %s, line %s: %s\n", file_name.c_str(), std::to_string(number).c_str(),
+              reason.c_str());
     }
 };
 
