@@ -79,6 +79,33 @@ TEST_F(ncload, an_impossible_arc_is_left_out_and_fails_the_run) {
     }
 }
 
+// Planes are modal; a line is a line in any of them.
+TEST_F(ncload, refuses_an_arc_of_another_plane) {
+    const struct {
+        std::string nc;
+        std::string option;
+        int line;
+    } cases[] = {
+        {"G0X0Y0Z0\nG18 G2 X1. Z0 I.5 K0", "-i", 2},
+        {"G19\nG1Y1Z1\nG17G3X1Y2I1\nG19\nG2Y0Z2J-1", "-i", 5},
+        {"G2X1Y1I1K0", "-a", 1},
+        {"G17\nG2X4Z-3I1", "-l", 2},
+        {"G19\nG3X6Z-4K-1", "-l", 2},
+    };
+    for (const auto& c : cases) {
+        box.write("part.nc", c.nc);
+        result = box.run({"ncload", c.option, "part"});
+        EXPECT_EQ(result.status, 1) << c.nc;
+        EXPECT_THAT(result.err, EndsWith("Error in part.nc, line " + std::to_string(c.line) +
+                                         ": an arc outside the plane of " +
+                                         (c.option == "-l" ? "Z and X\n" : "X and Y\n")))
+            << c.nc;
+    }
+    EXPECT_EQ(load("G18\nG1X1Z1\nG19\nY2\nG17\nG2X2Y1R1"),
+              (records{line(1, 0, 1), line(1, 2, 1), arc(INC_ARC_CW, {1, 1, 1}, {2, 1, 1}, 1)}));
+    EXPECT_EQ(result.status, 0) << result;
+}
+
 TEST_F(ncload, a_tool_change_stands_ahead_of_its_moves_with_the_words_that_follow_them) {
     std::string moves;
     for (int i = 1; i <= 6000; ++i) moves += "X" + std::to_string(i) + "\n";  // past one buffer

@@ -28,6 +28,9 @@ public:
     // The whole part of a value, for a 16-bit field.
     std::int16_t whole(double value) const { return line_.whole(value); }
 
+    // Ends the run with a message that names the line.
+    [[noreturn]] void refuse(const std::string& reason) const { line_.refuse(reason); }
+
 private:
     source_line line_;
     std::string text_;

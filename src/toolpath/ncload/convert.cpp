@@ -15,13 +15,26 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view origin_text = "From Machine";
 
-// G0 to G3 are the codes of their records too.
-inc_code nc_motion_mode(inc_code mode, std::string_view block) {
+// The planes of arcs, by their G codes.
+enum class nc_plane { xy = 17, xz = 18, yz = 19 };
+
+struct nc_modes {
+    inc_code motion = INC_LINEAR;  // G0 to G3 are the codes of their records too
+    nc_plane plane = nc_plane::xy;
+};
+
+// The modes that the G words of a block leave in force.
+nc_modes nc_modes_after(nc_modes modes, std::string_view block) {
     for (std::size_t at = 0; (at = block.find('G', at)) != npos;) {
         const int number = leading_integer(block.substr(++at));
-        if (number >= INC_RAPID && number <= INC_ARC_CCW) mode = static_cast<inc_code>(number);
+        if (number >= INC_RAPID && number <= INC_ARC_CCW) {
+            modes.motion = static_cast<inc_code>(number);
+        } else if (number >= static_cast<int>(nc_plane::xy) &&
+                   number <= static_cast<int>(nc_plane::yz)) {
+            modes.plane = static_cast<nc_plane>(number);
+        }
     }
-    return mode;
+    return modes;
 }
 
 double program_number_of(std::string_view first_line) {
@@ -42,7 +55,9 @@ void write_start_records(output_file& output) {
 class nc_motion {
 public:
     nc_motion(output_file& output, const ncload_options& options, console& con)
-        : output_(output), options_(options), con_(con) {}
+        : output_(output), options_(options), con_(con) {
+        modes_.plane = arc_plane();
+    }
 
     void convert(const nc_block& block) {
         const auto x = block.value('X');
@@ -50,18 +65,19 @@ public:
         const auto z = block.value('Z');
         nc_point_ = {x.value_or(nc_point_.x), y.value_or(nc_point_.y), z.value_or(nc_point_.z)};
         const vec3 point = options_.lathe ? lathe_swap(nc_point_) : nc_point_;
-        mode_ = nc_motion_mode(mode_, block.text());
+        modes_ = nc_modes_after(modes_, block.text());
 
-        if (mode_ == INC_ARC_CW || mode_ == INC_ARC_CCW) {
-            const nc_arc arc{previous_, point, mode_ == INC_ARC_CW, centre(block),
+        if (motion() == INC_ARC_CW || motion() == INC_ARC_CCW) {
+            const nc_arc arc{previous_, point, motion() == INC_ARC_CW, centre(block),
                              block.value('R')};
             if (!(x || y || z || arc.centre || arc.radius)) return;
+            check_plane(block);
             write_arc(arc);
         } else {
             // Moves that are too short add up until they are long enough.
             const vec3 step = point - previous_;
             if (std::abs(step.x) + std::abs(step.y) + std::abs(step.z) <= nc_accy) return;
-            write_inc_record(output_, {mode_, vec3_to_vec3f(point)});
+            write_inc_record(output_, {motion(), vec3_to_vec3f(point)});
         }
         previous_ = point;
     }
@@ -69,6 +85,20 @@ public:
     bool complete() const { return complete_; }
 
 private:
+    inc_code motion() const { return modes_.motion; }
+
+    // The plane whose arcs a toolpath gets: that of X and Y on a mill, of the spindle axis Z and X
+    // on a lathe.
+    nc_plane arc_plane() const { return options_.lathe ? nc_plane::xz : nc_plane::xy; }
+
+    // An arc of another plane would be cut in the wrong one. So would a mill's arc with a K.
+    void check_plane(const nc_block& block) const {
+        if (modes_.plane != arc_plane() || (!options_.lathe && block.value('K'))) {
+            block.refuse(options_.lathe ? "an arc outside the plane of Z and X"
+                                        : "an arc outside the plane of X and Y");
+        }
+    }
+
     std::optional<vec3> centre(const nc_block& block) const {
         const auto a = block.value(options_.lathe ? 'K' : 'I');
         const auto b = block.value(options_.lathe ? 'I' : 'J');
@@ -80,7 +110,7 @@ private:
     void write_arc(const nc_arc& arc) {
         const auto made = make_arc(arc, options_.arc_tolerance);
         if (const auto* record = std::get_if<inc_arc>(&made)) {
-            return write_inc_record(output_, {mode_, *record});
+            return write_inc_record(output_, {motion(), *record});
         }
         con_.err().write(std::get<std::string_view>(made));
         complete_ = false;
@@ -89,7 +119,7 @@ private:
     output_file& output_;
     ncload_options options_;
     console& con_;
-    inc_code mode_ = INC_LINEAR;
+    nc_modes modes_;
     vec3 nc_point_;  // the last X, Y and Z words
     vec3 previous_;  // where the last move ended, in the toolpath
     bool complete_ = true;
