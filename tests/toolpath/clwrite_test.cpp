@@ -107,7 +107,7 @@ TEST_F(clwrite, tools_are_described_from_the_library_and_only_changes_are_repeat
     EXPECT_THAT(apt, HasSubstr("LOADTL/2\n"));
     EXPECT_THAT(apt, EndsWith("Tip Radius : 0.031000\nPPRINT/Orientation: ODTurning\n"
                               "PPRINT/Material   : 1\nPPRINT/Quintor material library number 5\n"
-                              "PPRINT/Program units: MILLIMETER\n"
+                              "PPRINT/Program units: MILLIMETER\nUNITS/MM\n"
                               "LOADTL/3\nSPINDL/CSS,300,CLW\nCOOLNT/OFF\n"));
 }
 
@@ -215,7 +215,7 @@ public:
                       .length_offset = pick(0, 2),
                       .spindle_speed = static_cast<std::int16_t>(pick(1, 9000) * sign()),
                       .coolant = static_cast<coolant_kind>(pick(0, 2)),
-                      .units_flags = static_cast<std::uint16_t>(2 * pick(0, 1))}));
+                      .units_flags = static_cast<std::uint16_t>(metric() | surface_speed())}));
             if (pick(0, 1) == 0) add_thread();
             add({INC_RAPID, point()});
             add({INC_FEED_RATE, 2.25F * static_cast<float>(number)});
@@ -231,6 +231,8 @@ private:
         return static_cast<std::int16_t>(std::uniform_int_distribution(low, high)(random_));
     }
     int sign() { return 2 * pick(0, 1) - 1; }
+    int metric() { return pick(0, 1) * inc_tool_change::metric_flag; }
+    int surface_speed() { return pick(0, 1) * inc_tool_change::surface_speed_flag; }
     float length() { return static_cast<float>(pick(-3200, 3200)) / 32; }
     vec3f point() { return {length(), length(), length()}; }
     void add(const inc_record& record) { path_.push_back(record); }
@@ -291,6 +293,38 @@ TEST_F(clwrite, clload_gives_random_jobs_back) {
         records back = read_toolpath(box.read("back.inc"));
         std::erase_if(back, [](const inc_record& record) { return record.code == INC_COMMENT; });
         ASSERT_EQ(back, job) << "seed " << seed;
+    }
+}
+
+// The holes of a cycle wrapped about the X axis through (0, 0, -4): radial, and of depth 0.25 each.
+TEST_F(clwrite, clload_gives_a_wrapped_metric_cycle_back) {
+    records job = {tool({.tool_number = 1, .units_flags = inc_tool_change::metric_flag})};
+    std::vector<inc_hole5> holes;
+    for (const drill_cycle_kind kind : {drill_cycle_kind::peck, drill_cycle_kind::custom2}) {
+        job.push_back({INC_DRILL_CYCLE, inc_drill_cycle{.cycle = kind}});
+        for (const double angle : {0.0, 0.5, 1.5708}) {
+            const vec3f axis = vec3_to_vec3f({0, std::sin(angle), std::cos(angle)});
+            const vec3f top = vec3_to_vec3f(vec3{1, 0, -4} + 5 * vec3f_to_vec3(axis));
+            holes.push_back({top, top.z - 0.25F, axis});
+            job.push_back({INC_HOLE5, holes.back()});
+        }
+        job.push_back(bare(INC_CYCLE_OFF));
+    }
+    body(job);
+    ASSERT_EQ(box.run({"clload", "job", "back"}).status, 0);
+    const records back = read_toolpath(box.read("back.inc"));
+    std::vector<inc_hole5> holes_back;
+    for (const inc_record& record : back) {
+        if (record.code == INC_HOLE5) holes_back.push_back(record.as<inc_hole5>());
+        if (record.code == INC_TOOL_CHANGE) {
+            EXPECT_EQ(record.as<inc_tool_change>().units_flags, inc_tool_change::metric_flag);
+        }
+    }
+    ASSERT_EQ(holes_back.size(), holes.size());
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        EXPECT_THAT(holes_back[i].position, near(vec3f_to_vec3(holes[i].position), 1e-5)) << i;
+        EXPECT_THAT(holes_back[i].axis, near(vec3f_to_vec3(holes[i].axis), 1e-5)) << i;
+        EXPECT_NEAR(holes_back[i].position.z - holes_back[i].bottom_z, 0.25, 1e-5) << i;
     }
 }
 

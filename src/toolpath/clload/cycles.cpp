@@ -45,7 +45,7 @@ float value_of(apt_statement& statement, std::string_view word, int n = 1) {
 
 apt_cycle parse_cycle(apt_statement& statement) {
     inc_drill_cycle record{.cycle = cycle_kind(statement)};
-    if (statement.has("CUSTM")) return {record, true, std::nullopt};
+    if (statement.has("CUSTM")) return {record, true, statement.apt_word_value("FEDTO")};
 
     record.dwell = value_of(statement, "DWELL");
     record.plunge_rate = plunge_rate(statement);

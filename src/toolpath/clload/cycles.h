@@ -11,7 +11,7 @@ namespace quintor {
 
 struct apt_cycle {
     inc_drill_cycle record;
-    bool custom = false;               // it keeps the bottom of the cycle before
+    bool custom = false;               // without FEDTO, it keeps the bottom of the cycle before
     std::optional<float> fedto_level;  // nothing unless FEDTO gives the level of the bottoms
 };
 

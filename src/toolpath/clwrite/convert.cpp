@@ -150,7 +150,9 @@ private:
     void write_cycle(const inc_drill_cycle& cycle, float level) {
         const std::string_view word = cycle_word(cycle.cycle);
         if (word.empty()) return;
-        if (cycle.cycle >= drill_cycle_kind::custom1) return apt_.line("CYCLE/", word);
+        if (cycle.cycle >= drill_cycle_kind::custom1) {
+            return apt_.line("CYCLE/", word, ",FEDTO,", level);
+        }
 
         apt_.add("CYCLE/", word, ",FEDTO,", level, ",", rate_word(),
                  decimals{cycle.plunge_rate, rate_decimals});

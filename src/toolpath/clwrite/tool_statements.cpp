@@ -58,6 +58,8 @@ void tool_statements::write_tool_change(const inc_tool_change& change) {
     }
     if (first || change.metric() != previous.metric()) {
         apt_.line("PPRINT/Program units: ", change.metric() ? "MILLIMETER" : "INCH");
+        // For the readers of APT, which take the remark for a remark; inches go without saying.
+        if (!first || change.metric()) apt_.line("UNITS/", change.metric() ? "MM" : "INCHES");
     }
     if (first && change.sequence_increment > 0) {
         apt_.line("SEQNO/", change.sequence_number, ",INCR,", change.sequence_increment);
