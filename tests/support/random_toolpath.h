@@ -9,11 +9,21 @@
 
 namespace quintor::test {
 
+struct random_job_kind {
+    bool metric = false;           // some tools are
+    bool five_axis_holes = false;  // some holes are drilled along tilted axes
+};
+
 class random_toolpath {
 public:
-    explicit random_toolpath(unsigned seed) : random_(seed) {
+    explicit random_toolpath(unsigned seed, random_job_kind kind = {})
+        : random_(seed), kind_(kind) {
         for (std::int16_t tool = 1; tool <= 3; ++tool) {
-            records.push_back({INC_TOOL_CHANGE, inc_tool_change{.tool_number = tool}});
+            const bool metric = kind_.metric && chance(0.5);
+            records.push_back({INC_TOOL_CHANGE,
+                               inc_tool_change{.tool_number = tool,
+                                               .units_flags = metric ? inc_tool_change::metric_flag
+                                                                     : std::uint16_t{0}}});
             move(INC_RAPID, point());
             move(INC_PLUNGE, at_ - vec3{0, 0, 1});
             for (int i = 0; i < 20; ++i) cut();
@@ -64,12 +74,19 @@ private:
             {INC_DRILL_CYCLE, inc_drill_cycle{.plunge_rate = 5, .between_holes = 11}});
         do {
             const vec3f top = vec3_to_vec3f(point());
-            records.push_back({INC_HOLE, inc_hole{top, top.z - static_cast<float>(real(0.1, 2))}});
+            const float bottom = top.z - static_cast<float>(real(0.1, 2));
+            if (kind_.five_axis_holes && chance(0.5)) {
+                const vec3f axis = vec3_to_vec3f(vec_normalize(point(), 0));
+                records.push_back({INC_HOLE5, inc_hole5{top, bottom, axis}});
+            } else {
+                records.push_back({INC_HOLE, inc_hole{top, bottom}});
+            }
         } while (chance(0.7));
         records.push_back({INC_CYCLE_OFF, std::monostate{}});
     }
 
     std::mt19937 random_;
+    random_job_kind kind_;
     vec3 at_;
 };
 

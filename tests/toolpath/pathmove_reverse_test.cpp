@@ -102,7 +102,7 @@ records cuts_of(const records& toolpath) {
 
 TEST(PathmoveReverse, TwoReversalsGiveTheCutsBack) {
     for (unsigned seed = 0; seed < 30; ++seed) {
-        const records job = random_toolpath(seed).records;
+        const records job = random_toolpath(seed, {.metric = seed % 2 == 0}).records;
         ASSERT_EQ(cuts_of(reversed(reversed(job))), cuts_of(job)) << "seed " << seed;
     }
 }

@@ -69,6 +69,12 @@ std::vector<vec3f> geometry_of(const inc_record& record) {
                                  [](const inc_hole& h) {
                                      return list{h.position, {h.bottom_z}};
                                  },
+                                 [](const inc_hole5& h) {
+                                     return list{h.position, {h.bottom_z}, h.axis};
+                                 },
+                                 [](const inc_point5& p) {
+                                     return list{p.point, p.axis};
+                                 },
                                  [](const inc_drill_cycle& c) {
                                      return list{{c.between_holes, c.plunge_clearance}};
                                  },
@@ -77,21 +83,33 @@ std::vector<vec3f> geometry_of(const inc_record& record) {
 }
 
 TEST_F(Pathmove, ATransformationAndItsInverseChangeNothing) {
+    // A metric job with five-axis holes, and a cycle wrapped about the X axis.
+    records cycle = {
+        {INC_TOOL_CHANGE, inc_tool_change{.units_flags = inc_tool_change::metric_flag}},
+        {INC_DRILL_CYCLE, inc_drill_cycle{.between_holes = 1, .plunge_clearance = 2}}};
+    for (const float y : {0.0F, 3.0F, 7.0F}) cycle.push_back({INC_HOLE, inc_hole{{1, y, 0}, -1}});
+    cycle.push_back({INC_CYCLE_OFF, std::monostate{}});
+    const records wrapped = moved(cycle, "8,y,0,0,-4,-1,0,5,0,90,0.001");
+
     unsigned seed = 0;
     for (const char* there_and_back :
          {"1,1.5,-2,3,1,-1.5,2,-3", "2,33,,1,2,3,,2,-33,,1,2,3,", "2,90,2,1,2,3,,2,-90,2,1,2,3,",
           "2,70,7,1,2,3,,2,-70,7,1,2,3,", "3,1,-4,1,2,3,3,1,-0.25,1,2,3", "4,1,4,1",
           "4,4,8,1,2,3,4,6,3,4,4,8,1,2,3,4,6,3"}) {
         SCOPED_TRACE(there_and_back);
-        const records job = random_toolpath(++seed).records;
-        const records result = moved(job, there_and_back);
-        ASSERT_EQ(result.size(), job.size());
-        for (std::size_t i = 0; i < job.size(); ++i) {
-            ASSERT_EQ(result[i].code, job[i].code);
-            const auto before = geometry_of(job[i]);
-            const auto after = geometry_of(result[i]);
-            for (std::size_t k = 0; k < before.size(); ++k) {
-                ASSERT_THAT(after[k], near(vec3f_to_vec3(before[k]), 1e-4)) << job[i];
+        for (const records& job :
+             {random_toolpath(++seed, {.metric = true, .five_axis_holes = true}).records,
+              wrapped}) {
+            const records result = moved(job, there_and_back);
+            ASSERT_EQ(result.size(), job.size());
+            for (std::size_t i = 0; i < job.size(); ++i) {
+                ASSERT_EQ(result[i].code, job[i].code);
+                const auto before = geometry_of(job[i]);
+                const auto after = geometry_of(result[i]);
+                if (before.empty()) ASSERT_EQ(result[i], job[i]);
+                for (std::size_t k = 0; k < before.size(); ++k) {
+                    ASSERT_THAT(after[k], near(vec3f_to_vec3(before[k]), 1e-4)) << job[i];
+                }
             }
         }
     }
