@@ -31,6 +31,17 @@ TEST(Holes, SetupLinesComeOnceAndTheOthersForEachFurtherHole) {
     EXPECT_EQ(after_first_hole(format + "ZRESTART? N\n", {hole(5, 2, 1, -2)}), start + "X2. M3|");
 }
 
+// A level taken from the approach needs the cycle started anew only where the lines that took it
+// are not written again at each hole.
+TEST(Holes, ALevelFromTheApproachRestartsOnlyACycleThatKeepsIt) {
+    const std::string line = "G<81> R<LASTH> X<H> F<FRATE>\n";
+    const std::string start = "G0 X5.5 Y1.|G81 X3. R5.5 F3.|G0 X6.5 Y2.|";
+    EXPECT_EQ(after_first_hole("DRILL\n" + line + "END\n", {hole(6, 2, 1, -1)}),
+              start + "G81 X4. R6.5|");
+    EXPECT_EQ(after_first_hole("DRILL 1\n" + line + "M<3> X<H>\nEND\n", {hole(6, 2, 1, -1)}),
+              start + "G81 X4. R6.5 F3.|");
+}
+
 TEST(Holes, ACycleThatTheControlHoldsIsStartedAnewWhenItMust) {
     EXPECT_EQ(after_first_hole(held, {hole(5, 2, 1, -1)}), first_hole + "X3. Y2.|G80|");
     EXPECT_EQ(after_first_hole(held, {hole(5, 2, 1, -2)}),

@@ -93,7 +93,9 @@ void sequence_writer::start_cycle(const sequence& cycle) {
     blocks_.motion_sequence = true;
     cycle_clearance_ = job_.Value[ref::VCLEAR];
     cycle_depth_ = job_.Value[ref::DEPTH];
+    // Where each hole writes the first lines again, they give it its own level.
     approach_written_ = {};
+    if (!cycle.SeqCancel && cycle.SeqSetup == cycle.SeqCount()) return;
     for (const auto& line : std::span(cycle.SeqBody).first(cycle.SeqSetup)) {
         for (const SeqWord& word : line) {
             approach_written_[0] = approach_written_[0] || word.refers_to(ref::LASTH);
