@@ -98,8 +98,8 @@ private:
             case command::end: cycles_.end_cycle(); break;
             case command::thread0: cycles_.AutoThread(); break;
             case command::frate:
-                cycles_.rate_changed();
                 set_references(job_, record);
+                cycles_.rates_read(record);
                 break;
             case command::mdi:
                 moves_.blocks.lines.WriteLine(record.text, line_writer::kind::text);

@@ -77,6 +77,8 @@ TEST(Holes, TheRatesBeforeTheCycleHoldAfterIt) {
         {{cycle_off(), line(3, 1), line(3, 2)}, "G80|G1 X3. F5.|G1 Y2.|"},
         {{cycle_off(), plunge}, "G80|G1 X3. Y0 F2.|"},
         {{feed(7), cycle_off(), line(3, 1)}, "G80|G1 X3. F7.|"},
+        {{feed(7), cycle_off(), plunge}, "G80|G1 X3. Y0 F2.|"},
+        {{{INC_PLUNGE_RATE, 4.0F}, cycle_off(), line(3, 1), plunge}, "G80|G1 X3. F5.|G1 Y0 F4.|"},
     };
     for (const auto& [after, blocks] : cases) {
         records path{feed(5), {INC_PLUNGE_RATE, 2.0F}, drill, hole(5, 1, 1, -1)};

@@ -172,12 +172,15 @@ void toolpath_reader::read_payload() {
         case tool_change: read_tool_change(); break;
         case multi_on:
         case multi_off: break;
+        // The toolpath's own rates: a cycle or a thread changes those in force only for a while.
         case feed_rate:
-            yield(command::frate, in_.ReadFloat(), Value[ref::PLUNGE], feed_per_minute_);
+            feed_rate_ = in_.ReadFloat();
+            yield(command::frate, feed_rate_, plunge_rate_, feed_per_minute_);
             break;
         case plunge_rate:
-            yield(command::frate, Value[ref::FRATE], in_.ReadFloat(), feed_per_minute_);
-            if (record_.Y == 0) record_.Y = record_.X;
+            plunge_rate_ = in_.ReadFloat();
+            if (plunge_rate_ == 0) plunge_rate_ = feed_rate_;
+            yield(command::frate, feed_rate_, plunge_rate_, feed_per_minute_);
             break;
         case comment:
         case inline_text: read_text(); break;

@@ -55,6 +55,8 @@ private:
     tmr record_;
 
     double PlungeClearance = 0;
+    double feed_rate_ = 0;  // the rates that the toolpath has set
+    double plunge_rate_ = 0;
     bool feed_per_minute_ = true;  // as the last tool change says
     bool has_lathe_tool_ = false;
     bool PairedStarted = false;

@@ -33,6 +33,7 @@ void cycle_writer::start_cycle() {
     auto& Value = job_.Value;
     rates_before_.emplace(Value[ref::FRATE], Value[ref::PLUNGE]);
     if (queue_.current().Y != 0) Value[ref::FRATE] = queue_.current().Y;
+    hole_rate_ = Value[ref::FRATE];
     Value[ref::PLUNGE] = 0;
 
     const tmr first = next_record();
@@ -44,6 +45,16 @@ void cycle_writer::start_cycle() {
     } else {
         ui.ErrorBox(joined("Cycle followed by >", command_name(first.name), "<."));
     }
+}
+
+void cycle_writer::rates_read(const tmr& record) {
+    if (!rates_before_) return;
+    auto& [feed, plunge] = *rates_before_;
+    if (record.X != feed) hole_rate_ = record.X;
+    feed = record.X;
+    plunge = record.Y;
+    job_.Value[ref::FRATE] = hole_rate_;
+    job_.Value[ref::PLUNGE] = 0;
 }
 
 void cycle_writer::DoPoint() {

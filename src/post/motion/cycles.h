@@ -22,8 +22,9 @@ public:
     void end_cycle();
     void AutoThread();
 
-    // A rate that the toolpath sets inside a cycle holds after it.
-    void rate_changed() { rates_before_.reset(); }
+    // Inside a cycle, the rates that the toolpath sets hold after it. Its holes go on at its own
+    // rate unless the feed rate changes.
+    void rates_read(const tmr& record);
 
 private:
     bool is_held_by_control() const { return job_.m.sequences[job_.CycleNo].SeqCancel; }
@@ -39,6 +40,7 @@ private:
     double PeckClearance;
     bool PointCycle = false;                                 // the cycle in progress has had a hole
     std::optional<std::pair<double, double>> rates_before_;  // FRATE and PLUNGE
+    double hole_rate_ = 0;
     std::uint64_t moves_at_last_hole_ = 0;
 };
 
