@@ -62,6 +62,12 @@ TEST(Holes, EveryHoleOfAHeldCycleIsDrilledToItsDepth) {
     EXPECT_EQ(after_first_hole(rapid_first, {hole(7, 2, 1, -1)}),
               "G0 X5.5 Y1.|G81 Z-2. R1.25|X7.5 Y2.|G80|");
 
+    // Along a third axis, the top that the control holds changes with the hole's.
+    const std::string third_axis =
+        "CANCEL\nG<80>\nEND\nDRILL\nG<81> Z<POINTD> R<VCLEAR>\nEND CANCEL\nZRESTART? N\n";
+    EXPECT_EQ(after_first_hole(third_axis, {hole(7, 2, 2, 0), hole(8, 3, 1, -1)}),
+              "G0 X5.5 Y1.|G81 Z1. R1.25|X7.5 Y2. Z2. R2.25|X8.5 Y3. Z1. R1.25|G80|");
+
     // A retract level taken from the approach holds only while the approach does.
     const std::string from_approach =
         "CANCEL\nG<80>\nEND\nDRILL\nG<81> R<LASTH> X<H> Y<V>\nEND CANCEL\n";

@@ -66,19 +66,27 @@ void sequence_writer::DoCycle(int number, std::optional<point> further_hole) {
 
 // The control repeats its cycle where the block takes it. Each axis goes where the cycle's lines
 // took it at the first hole, so that this one, too, reaches its depth; an axis that they leave to
-// the rapid goes to the hole's approach.
+// the rapid goes to the hole's approach. A word that gives the control the hole's top or depth, as
+// along a third axis, comes again when this hole's differs from the one that the control holds.
 void sequence_writer::held_hole(const sequence& cycle, point approach) {
     const letter h = job_.HCode();
     const letter v = job_.VCode();
+    const bool new_top = Differs(job_.Value[ref::POINTD], held_top_);
+    const bool new_depth = Differs(job_.Value[ref::DEPTH], held_depth_);
     bool has_h = false;
     bool has_v = false;
     for (const auto& line : std::span(cycle.SeqBody).first(cycle.SeqSetup)) {
         for (const SeqWord& word : line) {
-            if (word.address != h && word.address != v) continue;
-            (word.address == h ? has_h : has_v) = true;
-            blocks_.Add(word.address, word.value, word.hard);
+            const bool is_hv = word.address == h || word.address == v;
+            if (is_hv) (word.address == h ? has_h : has_v) = true;
+            if (is_hv || (new_top && word.refers_to(ref::POINTD)) ||
+                (new_depth && word.refers_to(ref::DEPTH))) {
+                blocks_.Add(word.address, word.value, word.hard);
+            }
         }
     }
+    held_top_ = job_.Value[ref::POINTD];
+    held_depth_ = job_.Value[ref::DEPTH];
     if (!has_h) blocks_.AddH(approach.h);
     if (!has_v) blocks_.AddV(approach.v);
     blocks_.Add(job_.m.DrillClearLetter, ref::VCLEAR, false);
@@ -93,6 +101,8 @@ void sequence_writer::start_cycle(const sequence& cycle) {
     blocks_.motion_sequence = true;
     cycle_clearance_ = job_.Value[ref::VCLEAR];
     cycle_depth_ = job_.Value[ref::DEPTH];
+    held_top_ = job_.Value[ref::POINTD];
+    held_depth_ = cycle_depth_;
     // Where each hole writes the first lines again, they give it its own level.
     approach_written_ = {};
     if (!cycle.SeqCancel && cycle.SeqSetup == cycle.SeqCount()) return;

@@ -37,6 +37,8 @@ private:
     block_writer& blocks_;
     double cycle_clearance_ = 0;  // VCLEAR and DEPTH as the cycle was started
     double cycle_depth_ = 0;
+    double held_top_ = 0;  // POINTD and DEPTH as the control holds them
+    double held_depth_ = 0;
     point cycle_approach_;                    // <LASTH> and <LASTV> then
     std::array<bool, 2> approach_written_{};  // whether its setup lines give them
 };
