@@ -90,10 +90,12 @@ bool on_both_sides_of_seam(const inter_run& back, const inter_run& forth,
 }
 
 // A boundary may go up to a pole and straight back, as senders go along a seam. That slit bounds
-// nothing, and on the surface it may seem to go around the pole, so it is cut out. But where it
-// goes up one side of the seam and down the other, the face lies between the two.
-void cut_out_slits_to_poles(chain& c, const trim_target& target) {
+// nothing, and on the surface it may seem to go around the pole, so it is cut out; the places where
+// the slits lay are returned. But where it goes up one side of the seam and down the other, the
+// face lies between the two.
+std::vector<vec2> cut_out_slits_to_poles(chain& c, const trim_target& target) {
     const double reach = widest_joint * target.slack();
+    std::vector<vec2> slits;
     for (std::size_t i = 0; c.runs.size() > 2 && i < c.runs.size();) {
         const std::size_t n = c.runs.size();
         const std::size_t next = (i + 1) % n;
@@ -102,6 +104,8 @@ void cut_out_slits_to_poles(chain& c, const trim_target& target) {
             ++i;
             continue;
         }
+        const std::vector<inter_point>& back = c.runs[next].points;
+        slits.push_back(back[back.size() / 2].uv);
         // The two go last, and the run before them leads to the first.
         const auto turn = static_cast<std::ptrdiff_t>((next + 1) % n);
         std::rotate(c.runs.begin(), c.runs.begin() + turn, c.runs.end());
@@ -112,6 +116,24 @@ void cut_out_slits_to_poles(chain& c, const trim_target& target) {
             link_in_place(c.runs.back().points.back(), c.runs.front().points.front(), target);
         i = 0;
     }
+    return slits;
+}
+
+// Whether a point lies inside a chain that does not cross a seam.
+bool chain_holds(const chain& c, vec2 point) {
+    bool inside = false;
+    vec2 from = c.runs.back().points.back().uv;
+    for (const inter_run& run : c.runs) {
+        for (const inter_point& p : run.points) {
+            const vec2 to = p.uv;
+            if ((from.v > point.v) != (to.v > point.v) &&
+                (vec2_cross(to - from, point - from) > 0) == (to.v > from.v)) {
+                inside = !inside;
+            }
+            from = to;
+        }
+    }
+    return inside;
 }
 
 // A chain that touches a pole does not go around it: there it can take back any turn.
@@ -305,6 +327,25 @@ bool has_above_on_left(const chain& ring) {
     return turns.u > 0 || turns.v < 0;
 }
 
+// A slit to a pole has what its boundary bounds on both its sides. So where the rest of the
+// boundary leaves the slits outside, it bounds the rest of the surface; and a ring has the side of
+// the slits on its left, or for a hole on its right.
+void side_with_slits(trim_boundary& boundary, const std::vector<vec2>& slits,
+                     const uv_range& range) {
+    if (boundary.chains.size() != 1 || slits.empty()) return;
+    chain& c = boundary.chains.front();
+    if (is_ring(c)) {
+        const std::size_t direction = c.winding().u != 0 ? along_v : along_u;
+        const interval& across = range[direction];
+        const bool above = (slits.front()[direction] - across.lo) / across.length() >
+                           level_of(c, direction, range);
+        if (has_above_on_left(c) != (above != boundary.is_hole)) reverse_chain(c);
+    } else if (std::ranges::none_of(c.links, &chain_link::crosses_seam) &&
+               std::ranges::none_of(slits, [&](vec2 slit) { return chain_holds(c, slit); })) {
+        boundary.is_hole = !boundary.is_hole;
+    }
+}
+
 // Whether the region of a ring that has no partner lies above it.
 bool region_is_above(const chain& ring, std::size_t direction, bool is_hole,
                      const trim_target& target) {
@@ -379,8 +420,9 @@ std::optional<trim_boundary> make_boundary(const std::vector<inter_run>& runs, b
     // A run shorter than the sender's gaps may have been passed by.
     if (chains.size() > 1)
         std::erase_if(chains, [&](const chain& c) { return length_of(c) <= widest; });
+    std::vector<vec2> slits;
     for (chain& c : chains) {
-        cut_out_slits_to_poles(c, target);
+        std::ranges::move(cut_out_slits_to_poles(c, target), std::back_inserter(slits));
         unwind_at_pole(c);
         if (turn_count(c) == 2) untwist(c, target);
         if (turn_count(c) > 1) return std::nullopt;
@@ -394,10 +436,19 @@ std::optional<trim_boundary> make_boundary(const std::vector<inter_run>& runs, b
         return is_slit(c, target.range()) ||
                (c.runs.size() == 2 && retraces(c.runs[1], c.runs[0], widest));
     };
-    if (!std::ranges::all_of(chains, slit)) std::erase_if(chains, slit);
+    if (!std::ranges::all_of(chains, slit)) {
+        const auto at_pole = [](const chain_link& link) { return link.pole != 0; };
+        for (const chain& c : chains) {
+            if (!slit(c) || std::ranges::none_of(c.links, at_pole)) continue;
+            const std::vector<inter_point>& points = c.runs.front().points;
+            slits.push_back(points[points.size() / 2].uv);
+        }
+        std::erase_if(chains, slit);
+    }
     if (chains.size() > 1 && !std::ranges::all_of(chains, is_ring)) {
         return std::nullopt;
     }
+    side_with_slits(boundary, slits, target.range());
     return boundary;
 }
 

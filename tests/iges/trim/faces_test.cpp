@@ -460,10 +460,66 @@ std::vector<face_case> pole_to_pole_cases() {
     return all;
 }
 
+// The same surface twice round in v, with its limits on a turn that starts a share of one in.
+nsurf_body twice_round(const nsurf_body& once, double start) {
+    nsurf_body twice = once;
+    db_nsurf& h = twice.head;
+    const double turn = once.vknots.back() - once.vknots.front();
+    twice.vknots.pop_back();
+    for (std::size_t i = h.orderv; i < once.vknots.size(); ++i) {
+        twice.vknots.push_back(once.vknots[i] + turn);
+    }
+    twice.points.insert(twice.points.end(), once.points.begin() + h.nptsu, once.points.end());
+    twice.weights.insert(twice.weights.end(), once.weights.begin() + h.nptsu, once.weights.end());
+    h.nptsv = static_cast<std::uint16_t>(2 * h.nptsv - 1);
+    h.startv = once.vknots.front() + start * turn;
+    h.endv = h.startv + turn;
+    return twice;
+}
+
+// Faces over the poles on a sphere whose seam is not where their boundaries go over the poles and
+// back: there the two runs are one line on the surface, a slit with the face on both sides.
+std::vector<face_case> off_the_seam_cases() {
+    const pole_to_pole_shape ball{"sphere", 0, 2, latitude};
+    std::vector<face_case> all;
+    for (face_case& face : pole_to_pole_faces(ball).all()) {
+        if (face.name == "sphere_notch_over_the_seam") {  // where the seam is, but at a knot
+            face_case at_knot = face;
+            at_knot.name += "_of_a_surface_twice_round";
+            at_knot.surface = twice_round(face.surface, 1);
+            all.push_back(std::move(at_knot));
+        }
+        // Only along the seam does a slit that goes back part of the way, or a boundary that is
+        // nothing but a slit, show that the face lies on both its sides.
+        if (face.name.find("unevenly") != std::string::npos ||
+            face.name.find("hole") != std::string::npos) {
+            continue;
+        }
+        face.name += "_off_the_seam";
+        face.surface = twice_round(face.surface, 0.5);
+        face.in_parameters.clear();
+        all.push_back(std::move(face));
+    }
+    // A slit from the pole into a cap.
+    const double a = 0.4;
+    const double n = ball.north();
+    all.push_back({"cap_slit_from_its_pole",
+                   sphere(2),
+                   {{db_arc{{0, 0, 2 * std::sin(a)}, {0, 0, 1}, radial(1), two_pi, 2 * std::cos(a)},
+                     ball.meridian_at(1, a, n), ball.meridian_at(1, n, a)}},
+                   ball.area(two_pi, a, n),
+                   1,
+                   latitude,
+                   {},
+                   {ball.place(a + 0.3, 4), ball.place(a + 0.3, 1.05), ball.place(a + 0.3, 0.95)},
+                   {ball.place(a - 0.3, 4), ball.place(a - 0.3, 1.05)}});
+    return all;
+}
+
 std::vector<face_case> face_cases() {
     std::vector<face_case> all;
-    for (auto* cases :
-         {cylinder_cases, cone_cases, sphere_cases, torus_cases, pole_to_pole_cases}) {
+    for (auto* cases : {cylinder_cases, cone_cases, sphere_cases, torus_cases, pole_to_pole_cases,
+                        off_the_seam_cases}) {
         std::ranges::move(cases(), std::back_inserter(all));
     }
     return all;
