@@ -741,6 +741,19 @@ TEST(FacesOfNoSide, AreDiscardedWithAMessage) {
     }
 }
 
+// Rings about the axis and about the tube of a torus cross; no band lies between them.
+TEST(FacesOfNoSide, AreDiscardedWithAMessageWhereTheirRingsCross) {
+    iges_model model;
+    const int base = add_surface(model, torus(3, 1));
+    const int about_axis = add_curve(model, parallel(3.5, std::sin(pi / 3)));
+    const int about_tube = add_curve(model, meridian(1, 3, 1, 0, two_pi));
+    add_face(model, base, add_boundary(model, 0, about_axis), {add_boundary(model, 0, about_tube)});
+    const loaded result = load_iges(model);
+    EXPECT_EQ(result.counted(144), std::pair(0, 1));
+    EXPECT_THAT(result.out, HasSubstr("Can't close the trim boundaries.\n")) << result.err;
+    EXPECT_THAT(result.dsn.all<composite_body>(), IsEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(, FacesInParameters, testing::ValuesIn(faces_in_parameters()),
                          testing::PrintToStringParamName());
 
