@@ -58,6 +58,33 @@ bool retraces(const inter_run& back, const inter_run& forth, double reach) {
     return true;
 }
 
+// Whether all of one run lies along another.
+bool lies_along(const inter_run& part, const inter_run& whole, double reach) {
+    constexpr std::size_t samples = 8;
+    const std::vector<inter_point>& points = part.points;
+    for (std::size_t k = 0; k <= samples; ++k) {
+        if (distance_to_run(points[k * (points.size() - 1) / samples].point, whole) > reach) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Cuts a run back to its point nearest to a place, at its end or at its start.
+void cut_back_to(inter_run& run, const vec3& place, bool at_end) {
+    std::vector<inter_point>& points = run.points;
+    const auto nearest = std::ranges::min_element(
+        points, {}, [&](const inter_point& p) { return vec_distance(p.point, place); });
+    const std::ptrdiff_t k =
+        std::clamp<std::ptrdiff_t>(nearest - points.begin(), 1, std::ssize(points) - 2);
+    if (at_end) {
+        points.erase(points.begin() + k + 1, points.end());
+        run.tail.clear();
+    } else {
+        points.erase(points.begin(), points.begin() + k);
+    }
+}
+
 // From the end of one run to the start of another that lies at the same place in space.
 chain_link link_in_place(const inter_point& end, const inter_point& start,
                          const trim_target& target) {
@@ -89,31 +116,61 @@ bool on_both_sides_of_seam(const inter_run& back, const inter_run& forth,
     return false;
 }
 
-// A boundary may go up to a pole and straight back, as senders go along a seam. That slit bounds
-// nothing, and on the surface it may seem to go around the pole, so it is cut out; the places where
-// the slits lay are returned. But where it goes up one side of the seam and down the other, the
-// face lies between the two.
+// A boundary may go up to a pole and straight back, all the way or part of it, as senders go along
+// a seam. That slit bounds nothing, and on the surface it may seem to go around the pole, so it is
+// cut out; the places where the slits lay are returned. But where it goes up one side of the seam
+// and down the other, the face lies between the two.
 std::vector<vec2> cut_out_slits_to_poles(chain& c, const trim_target& target) {
     const double reach = widest_joint * target.slack();
     std::vector<vec2> slits;
     for (std::size_t i = 0; c.runs.size() > 2 && i < c.runs.size();) {
         const std::size_t n = c.runs.size();
         const std::size_t next = (i + 1) % n;
-        if (c.links[i].pole == 0 || !retraces(c.runs[next], c.runs[i], reach) ||
-            on_both_sides_of_seam(c.runs[next], c.runs[i], target)) {
+        if (c.links[i].pole == 0 || on_both_sides_of_seam(c.runs[next], c.runs[i], target)) {
             ++i;
             continue;
         }
-        const std::vector<inter_point>& back = c.runs[next].points;
-        slits.push_back(back[back.size() / 2].uv);
+        const bool whole = retraces(c.runs[next], c.runs[i], reach);
+        // A run that lies at the pole alone goes along it, and back along nothing.
+        const auto goes_part_of = [&](const inter_run& part, const vec3& far_end,
+                                      const inter_run& other) {
+            return !whole && other.points.size() > 2 && target.pole_at(far_end) == 0 &&
+                   lies_along(part, other, reach);
+        };
+        const bool back_along =
+            goes_part_of(c.runs[next], c.runs[next].points.back().point, c.runs[i]);
+        const bool forth_along =
+            !back_along && goes_part_of(c.runs[i], c.runs[i].points.front().point, c.runs[next]);
+        if (!whole && !back_along && !forth_along) {
+            ++i;
+            continue;
+        }
         // The two go last, and the run before them leads to the first.
         const auto turn = static_cast<std::ptrdiff_t>((next + 1) % n);
         std::rotate(c.runs.begin(), c.runs.begin() + turn, c.runs.end());
         std::rotate(c.links.begin(), c.links.begin() + turn, c.links.end());
-        c.runs.resize(n - 2);
-        c.links.resize(n - 2);
-        c.links.back() =
-            link_in_place(c.runs.back().points.back(), c.runs.front().points.front(), target);
+        inter_run& forth = c.runs[n - 2];
+        inter_run& back = c.runs[n - 1];
+        const inter_run& shorter = forth_along ? forth : back;
+        slits.push_back(shorter.points[shorter.points.size() / 2].uv);
+        if (whole) {
+            c.runs.resize(n - 2);
+            c.links.resize(n - 2);
+            c.links.back() =
+                link_in_place(c.runs.back().points.back(), c.runs.front().points.front(), target);
+        } else if (back_along) {  // back only part of the way
+            cut_back_to(forth, back.points.back().point, true);
+            c.runs.resize(n - 1);
+            c.links.resize(n - 1);
+            c.links.back() =
+                link_in_place(c.runs.back().points.back(), c.runs.front().points.front(), target);
+        } else {  // from part of the way
+            cut_back_to(back, forth.points.front().point, false);
+            c.runs.erase(c.runs.end() - 2);
+            c.links.erase(c.links.end() - 2);
+            c.links[n - 3] =
+                link_in_place(c.runs[n - 3].points.back(), c.runs.back().points.front(), target);
+        }
         i = 0;
     }
     return slits;

@@ -491,8 +491,7 @@ std::vector<face_case> off_the_seam_cases() {
         }
         // Only along the seam does a slit that goes back part of the way, or a boundary that is
         // nothing but a slit, show that the face lies on both its sides.
-        if (face.name.find("unevenly") != std::string::npos ||
-            face.name.find("hole") != std::string::npos) {
+        if (face.name.find("hole") != std::string::npos) {
             continue;
         }
         face.name += "_off_the_seam";
