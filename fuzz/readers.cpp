@@ -203,6 +203,7 @@ std::string place_input(const reader& row, const invocation& run, std::string_vi
     if (row.input == standard_stream) return run.answers + std::string(bytes);
     opened<file> input = file::create(row.input, {});
     QUINTOR_ASSERT(input && !input->write(row.names_files ? kept_in_folder(bytes) : bytes).error);
+    QUINTOR_ASSERT(!input->close());
     return run.answers;
 }
 

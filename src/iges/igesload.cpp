@@ -169,7 +169,7 @@ void load(const arguments& args, console& con) {
     const fault_guard faults([&](processor_fault fault) {
         con.out().write(fault_message(fault));
         con.flush();
-        memories.finish_translation();
+        memories.finish_translation(run_end::broken);
     });
 
     translate(asked, input.source(), memories, progress, con);

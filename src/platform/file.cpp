@@ -6,17 +6,22 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/paths.h"
+#include "platform/signals.h"
 #include "platform/system.h"
 
 namespace quintor {
 namespace {
 
 constexpr mode_t read_and_write_for_all = 0666;  // before the user's umask
+constexpr mode_t permission_bits = 07777;
 constexpr int first_private_descriptor = 3;
+constexpr int most_links_followed = 40;            // as the system itself follows them
+constexpr std::size_t longest_private_stem = 200;  // so that the private name is a name too
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
@@ -59,6 +64,48 @@ transfer repeat_write(std::size_t size, Step step) {
     return done;
 }
 
+// The file that a symbolic link names, through a chain of links. It need not exist.
+std::string link_target(std::string path) {
+    for (int followed = 0; followed < most_links_followed; ++followed) {
+        std::array<char, PATH_MAX> target{};
+        const ssize_t size = ::readlink(path.c_str(), target.data(), target.size());
+        if (size < 0 || static_cast<std::size_t>(size) == target.size()) break;
+        const std::string_view link(target.data(), size);
+        const std::size_t slash = path.rfind('/');
+        path = link.starts_with('/') || slash == std::string::npos
+                   ? std::string(link)
+                   : path.substr(0, slash + 1).append(link);
+    }
+    return path;
+}
+
+std::string directory_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+// A name in the target's directory that no other run can pick: ".NAME.XXXXXX".
+std::string private_pattern(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    const std::size_t stem = slash == std::string::npos ? 0 : slash + 1;
+    return target.substr(0, stem) + "." + target.substr(stem, longest_private_stem) + ".XXXXXX";
+}
+
+// The permissions of the earlier file, or those that a new file gets.
+mode_t permissions_for(const struct stat* earlier) {
+    if (earlier != nullptr) return earlier->st_mode & permission_bits;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return read_and_write_for_all & ~mask;
+}
+
+void sync_directory(const std::string& path) {
+    const int directory = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return;
+    ::fsync(directory);
+    ::close(directory);
+}
+
 }  // namespace
 
 file::file(int descriptor, std::string name) : descriptor_(descriptor), name_(std::move(name)) {}
@@ -66,16 +113,26 @@ file::file(int descriptor, std::string name) : descriptor_(descriptor), name_(st
 file::file(file&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)),
       name_(std::move(other.name_)),
-      removable_(std::exchange(other.removable_, false)) {}
+      target_(std::move(other.target_)),
+      private_path_(std::exchange(other.private_path_, {})),
+      private_slot_(std::exchange(other.private_slot_, -1)) {}
 
 file& file::operator=(file&& other) noexcept {
     std::swap(descriptor_, other.descriptor_);
     std::swap(name_, other.name_);
-    std::swap(removable_, other.removable_);
+    std::swap(target_, other.target_);
+    std::swap(private_path_, other.private_path_);
+    std::swap(private_slot_, other.private_slot_);
     return *this;
 }
 
-file::~file() { close(); }
+file::~file() {
+    if (private_path_.empty()) {
+        close();
+    } else {
+        remove();
+    }
+}
 
 opened<file> file::adopt(int descriptor, std::string name) {
     if (descriptor < 0) return {std::move(name), std::nullopt, last_error()};
@@ -98,24 +155,38 @@ opened<file> file::create(std::string_view name, protected_inputs inputs) {
             return {path, std::nullopt, output_is_input()};
         }
     }
-    constexpr int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC;
-    opened<file> created = adopt(::open(path.c_str(), flags, read_and_write_for_all), path);
-    if (created) created->removable_ = true;
+    std::string target = link_target(path);
+    struct stat earlier {};
+    const bool exists = ::stat(target.c_str(), &earlier) == 0;
+    if (exists && !S_ISREG(earlier.st_mode)) {
+        constexpr int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC;
+        return adopt(::open(path.c_str(), flags, read_and_write_for_all), path);
+    }
+    // What opening the earlier file for writing would have refused.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        return {path, std::nullopt, last_error()};
+    }
+
+    std::string private_path = private_pattern(target);
+    int descriptor = -1;
+    int slot = -1;
+    {
+        const deadly_signals_held held;
+        descriptor = ::mkostemp(private_path.data(), O_CLOEXEC);
+        if (descriptor >= 0) slot = note_private_file(private_path);
+    }
+    if (descriptor < 0) return {path, std::nullopt, last_error()};
+    ::fchmod(descriptor, permissions_for(exists ? &earlier : nullptr));
+    if (exists) {
+        const int ignored = ::fchown(descriptor, earlier.st_uid, earlier.st_gid);
+        static_cast<void>(ignored);  // another user's file becomes the writer's own
+    }
+
+    opened<file> created = adopt(descriptor, path);
+    created->target_ = std::move(target);
+    created->private_path_ = std::move(private_path);
+    created->private_slot_ = slot;
     return created;
-}
-
-std::error_code file::check_room(std::string_view name, std::uint64_t size) {
-    const std::string path = native_path(name);
-    struct stat old {};
-    const auto wanted = static_cast<off_t>(size);
-    if (::stat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_size >= wanted)
-        return {};
-
-    opened<file> target = adopt(::open(path.c_str(), O_WRONLY | O_CLOEXEC), path);
-    if (!target) return target.error;
-    const int error = ::posix_fallocate(target->descriptor_, old.st_size, wanted - old.st_size);
-    target->resize(old.st_size);
-    return {error, std::generic_category()};
 }
 
 opened<file> file::scratch() {
@@ -178,14 +249,37 @@ std::error_code file::resize(std::uint64_t size) {
 
 std::error_code file::close() {
     if (!is_open()) return {};
-    return error_unless_zero(::close(std::exchange(descriptor_, -1)));
+    const int descriptor = std::exchange(descriptor_, -1);
+    if (private_path_.empty()) return error_unless_zero(::close(descriptor));
+
+    // The data reaches the disk before the name does, so that no crash leaves an empty file.
+    std::error_code error = error_unless_zero(::fdatasync(descriptor));
+    const std::error_code closed = error_unless_zero(::close(descriptor));
+    if (!error) error = closed;
+    if (!error) {
+        const deadly_signals_held held;
+        error = error_unless_zero(::rename(private_path_.c_str(), target_.c_str()));
+        if (!error) forget_private_file();
+    }
+    if (error) {
+        remove();
+    } else {
+        sync_directory(target_);
+    }
+    return error;
 }
 
 void file::remove() {
-    close();
-    struct stat status {};
-    if (!std::exchange(removable_, false) || ::lstat(name_.c_str(), &status) != 0) return;
-    if (S_ISREG(status.st_mode)) ::unlink(name_.c_str());
+    if (is_open()) ::close(std::exchange(descriptor_, -1));
+    if (private_path_.empty()) return;
+    const deadly_signals_held held;
+    ::unlink(private_path_.c_str());
+    forget_private_file();
+}
+
+void file::forget_private_file() {
+    quintor::forget_private_file(std::exchange(private_slot_, -1));
+    private_path_.clear();
 }
 
 bool file::is_terminal() const { return ::isatty(descriptor_) == 1; }
@@ -193,9 +287,16 @@ bool file::is_terminal() const { return ::isatty(descriptor_) == 1; }
 bool file::is_named(std::string_view name) const {
     struct stat own {};
     struct stat other {};
-    return ::fstat(descriptor_, &own) == 0 && S_ISREG(own.st_mode) &&
-           ::stat(native_path(name).c_str(), &other) == 0 && own.st_dev == other.st_dev &&
-           own.st_ino == other.st_ino;
+    if (::fstat(descriptor_, &own) != 0 || !S_ISREG(own.st_mode) ||
+        ::stat(native_path(name).c_str(), &other) != 0) {
+        return false;
+    }
+    const auto same = [&](const struct stat& one) {
+        return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+    };
+    struct stat earlier {};
+    return same(own) ||
+           (!private_path_.empty() && ::stat(target_.c_str(), &earlier) == 0 && same(earlier));
 }
 
 }  // namespace quintor

@@ -41,12 +41,13 @@ public:
     static opened<file> open(std::string_view name);
 
     // Empty, for writing and reading. Refused, with nothing changed, when the name leads to one of
-    // the inputs.
+    // the inputs, or names a file that could not be written.
+    //
+    // The file is written aside: a private file beside the target, which a symbolic link name leads
+    // to, and which close() puts in place in one step. Until then the earlier file of that name
+    // stays as it was, and however the run ends without close(), the private file is removed. A
+    // device, a pipe or another file that is not a plain one is written as it stands.
     static opened<file> create(std::string_view name, protected_inputs inputs);
-
-    // Whether the file of this name, if there is one, could grow to `size` bytes: to be asked
-    // before `create` empties a file that must not be lost for nothing. Its bytes stay as they are.
-    static std::error_code check_room(std::string_view name, std::uint64_t size);
 
     // A file without a name: no other run can meet it, and it vanishes however the program ends.
     static opened<file> scratch();
@@ -71,27 +72,35 @@ public:
     std::uint64_t size() const;
     std::error_code resize(std::uint64_t size);
 
-    // Some file systems report a failed write only here.
+    // Some file systems report a failed write only here. A file written aside is synced to the
+    // disk and then renamed over its target, so that a crash leaves the earlier file or the whole
+    // new one; when that fails, the private file is removed.
     std::error_code close();
 
-    // Closes the file and takes it out of its directory. A device stays.
+    // Closes the file without putting it in place: the earlier file of its name stays, and a
+    // private file is removed. A device keeps what it was given.
     void remove();
 
     const std::string& name() const { return name_; }
     int descriptor() const { return descriptor_; }
     bool is_open() const { return descriptor_ >= 0; }
     bool is_terminal() const;
+    bool writes_aside() const { return !private_path_.empty(); }
 
-    // Whether a file written under that name would be this one, through links too.
+    // Whether a file written under that name would be this one, through links too. A file written
+    // aside is also named by the names of the earlier file that it is to replace.
     bool is_named(std::string_view name) const;
 
 private:
     file(int descriptor, std::string name);
     static opened<file> adopt(int descriptor, std::string name);
+    void forget_private_file();
 
     int descriptor_;
     std::string name_;
-    bool removable_ = false;  // made by create, so name_ is its path
+    std::string target_;        // written aside: where close() puts the file
+    std::string private_path_;  // written aside, and not yet in place or removed
+    int private_slot_ = -1;     // in the table from which a deadly signal removes private files
 };
 
 }  // namespace quintor

@@ -38,6 +38,7 @@ int run_program(const arguments& args, console& con, program_main main) {
 
 int run_program(int argc, char** argv, program_main main) {
     turn_write_signals_into_errors();
+    clean_up_before_deadly_signals();
     arguments args(argv, argv + argc);
     if (args.empty()) args.emplace_back();
     console con;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <climits>
 #include <csignal>
 #include <utility>
 
@@ -13,6 +14,17 @@ namespace quintor {
 namespace {
 
 constexpr std::array fault_signals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+constexpr std::array outside_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::array deadly_signals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+                                       SIGSEGV, SIGBUS,  SIGILL, SIGFPE};
+
+// A program writes a few outputs at a time: a result, a listing, a debug file.
+constexpr std::size_t private_file_slots = 16;
+
+struct private_file_slot {
+    volatile std::sig_atomic_t in_use = 0;
+    std::array<char, PATH_MAX> path{};
+};
 
 // A signal handler can reach only what is global.
 // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
@@ -21,7 +33,29 @@ std::function<void(processor_fault)> fault_handler;
 std::array<struct sigaction, fault_signals.size()> previous_actions;
 stack_t previous_stack;
 std::array<char, 128 * 1024> fault_stack;  // the fault may be an overflow of the ordinary one
+std::array<private_file_slot, private_file_slots> private_files;
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+
+sigset_t outside_signal_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : outside_signals) sigaddset(&set, signal);
+    return set;
+}
+
+// Only calls that are safe in a signal handler.
+void remove_private_files() {
+    for (private_file_slot& slot : private_files) {
+        if (slot.in_use != 0) ::unlink(slot.path.data());
+    }
+}
+
+void clean_up_and_end(int signal) {
+    remove_private_files();
+    restore_terminal();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);  // delivered when the handler returns, or the fault comes again
+}
 
 void note_interrupt(int /*signal*/) { interrupt_flag = 1; }
 
@@ -38,6 +72,7 @@ void handle_fault(int /*signal*/, siginfo_t* info, void* /*context*/) {
     } catch (const program_exit&) {
         // The output could not be saved; the status says so either way.
     }
+    remove_private_files();
     ::_exit(exit_failure);
 }
 
@@ -86,6 +121,39 @@ fault_guard::~fault_guard() {
 void turn_write_signals_into_errors() {
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+void clean_up_before_deadly_signals() {
+    for (const int signal : deadly_signals) {
+        struct sigaction action {};
+        if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_DFL) {
+            std::signal(signal, clean_up_and_end);
+        }
+    }
+}
+
+deadly_signals_held::deadly_signals_held() {
+    const sigset_t held = outside_signal_set();
+    ::sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+deadly_signals_held::~deadly_signals_held() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+int note_private_file(std::string_view path) {
+    for (std::size_t i = 0; i < private_files.size(); ++i) {
+        private_file_slot& slot = private_files[i];
+        if (slot.in_use != 0) continue;
+        if (path.size() >= slot.path.size()) return -1;
+        path.copy(slot.path.data(), path.size());
+        slot.path[path.size()] = '\0';
+        slot.in_use = 1;
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void forget_private_file(int slot) {
+    if (slot >= 0) private_files.at(slot).in_use = 0;
 }
 
 }  // namespace quintor

@@ -2,7 +2,9 @@
 // lives, and one of a kind lives at a time.
 #pragma once
 
+#include <csignal>
 #include <functional>
+#include <string_view>
 
 namespace quintor {
 
@@ -39,5 +41,28 @@ public:
 
 // Makes a file-size limit or a closed pipe fail the write, where it would kill the program.
 void turn_write_signals_into_errors();
+
+// Makes every signal that would end the program first remove the private files of the outputs
+// being written, and restore the terminal. A signal that is ignored or handled already stays so.
+void clean_up_before_deadly_signals();
+
+// Holds back the signals that end a program from outside (Ctrl-C, a kill, a hangup) while it
+// lives, so that a private file and its place in the table change together.
+class deadly_signals_held {
+public:
+    deadly_signals_held();
+    deadly_signals_held(const deadly_signals_held&) = delete;
+    deadly_signals_held& operator=(const deadly_signals_held&) = delete;
+    ~deadly_signals_held();
+
+private:
+    sigset_t previous_{};
+};
+
+// The table of private files, which a signal handler can read. To be changed only while the
+// deadly signals are held. Gives -1 when the table is full or the path too long: that file is then
+// left behind by a signal, and by nothing else.
+int note_private_file(std::string_view path);
+void forget_private_file(int slot);
 
 }  // namespace quintor

@@ -118,7 +118,12 @@ output_file::output_file(file target)
     : target_(std::move(target)), flush_size_(target_.is_terminal() ? 1 : block_size) {}
 
 output_file::~output_file() {
-    if (failed_ || (target_.is_open() && target_.write(buffer_).error)) target_.remove();
+    if (!target_.is_open() || failed_) return;  // a private file goes with its file
+    if (!target_.writes_aside()) {
+        target_.write(buffer_);  // a stream or a device keeps what it was given
+    } else if (kept_unfinished_ && !target_.write(buffer_).error) {
+        target_.close();
+    }
 }
 
 void output_file::print(const char* format, ...) {

@@ -83,9 +83,9 @@ private:
     std::string failure_message_;
 };
 
-// Call close() when the output is complete: only then is its last write checked. An output that is
-// not closed keeps what it was given; one that could not be written is removed, since it would end
-// in the middle of something.
+// Call close() when the output is complete: only then is its last write checked, and the file put
+// in place of the earlier one of its name. An output that is not closed, or could not be written,
+// is discarded and leaves the earlier file as it was, unless it is to be kept unfinished.
 class output_file {
 public:
     static opened<output_file> create(std::string_view name, protected_inputs inputs);
@@ -111,8 +111,12 @@ public:
     void flush();
     void close();
 
-    // Removes the file.
+    // Ends the writing without putting the file in place: the earlier one of its name stays.
     void discard();
+
+    // For an output whose every part is whole in itself: however the run ends from now on, the
+    // output is put in place as it stands, though it was not closed.
+    void keep_unfinished() { kept_unfinished_ = true; }
 
     // Ends the writing, and reads the same file from its start.
     input_file reopen() &&;
@@ -132,6 +136,7 @@ private:
     std::size_t flush_size_;
     std::uint64_t flushed_ = 0;
     bool failed_ = false;
+    bool kept_unfinished_ = false;
     std::function<void(std::error_code)> failure_handler_;
 };
 

@@ -202,7 +202,8 @@ TEST(Igeswrite, ALargeFileIsWholeOrAbsent) {
         const run_result result = box.run({"igeswrite", "part"}, {"", {}, room});
         EXPECT_EQ(result.status, 1);
         EXPECT_THAT(result.err, HasSubstr("Error writing"));
-        EXPECT_FALSE(box.exists("out/part.igs"));
+        EXPECT_EQ(box.read("out/part.igs"), text);
+        EXPECT_EQ(box.files().size(), 3U);
     }
 }
 

@@ -83,14 +83,33 @@ TEST(Streams, AnInputIsNeverTruncatedUnderAnyName) {
     EXPECT_EQ(box.read("part.igs"), "precious");
 }
 
-TEST(Streams, AskingForRoomLeavesAFileAsItIs) {
+// Through a link, the file that it names is replaced, and keeps its permissions.
+TEST(Streams, AnOutputReplacesTheEarlierFileWhenClosedAndOnlyThen) {
+    namespace fs = std::filesystem;
     const sandbox box;
-    box.write("old", "precious");
-    EXPECT_FALSE(file::check_room("old", 10'000));
-    EXPECT_TRUE(file::check_room("old", std::uint64_t{1} << 62));
-    EXPECT_FALSE(file::check_room("new", 10'000));
-    EXPECT_EQ(box.read("old"), "precious");
-    EXPECT_FALSE(box.exists("new"));
+    box.write("dir/old", "earlier");
+    fs::permissions("dir/old", fs::perms(0640));
+    fs::create_symlink("dir/old", "link");
+    {
+        auto output = output_file::create("link", {});
+        output->write("new");
+        output->flush();
+        EXPECT_EQ(box.read("dir/old"), "earlier");
+        EXPECT_TRUE(output->target().is_named("dir/old"));
+        output->close();
+    }
+    EXPECT_TRUE(fs::is_symlink("link"));
+    EXPECT_EQ(box.read("dir/old"), "new");
+    EXPECT_EQ(fs::status("dir/old").permissions(), fs::perms(0640));
+
+    output_file::create("link", {})->write("lost");
+    auto kept = output_file::create("dir/old", {});
+    kept->write("kept");
+    kept->keep_unfinished();
+    EXPECT_EQ(box.read("dir/old"), "new");
+    kept.handle.reset();
+    EXPECT_EQ(box.read("dir/old"), "kept");
+    EXPECT_EQ(box.files(), (std::vector<std::string>{"dir/old", "link"}));
 }
 
 TEST(Streams, AFullDiskIsFatalAtTheLatestOnClosing) {

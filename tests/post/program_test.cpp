@@ -141,10 +141,10 @@ TEST_F(Postgen, TracesEchoTheProgramAndChangeNothingInIt) {
 }
 
 // Under the trace, one key starts the run and one follows each record.
-TEST_F(Postgen, KeysEndTheRunWithItsProgramIncomplete) {
+TEST_F(Postgen, KeysEndTheRunLeavingNoProgram) {
     box.write("debug.cam", "on\n");
     EXPECT_EQ(run({"part"}, "y q").status, 1);
-    EXPECT_EQ(box.read("part.NCC"), "G0 X1. Y2. \n");
+    EXPECT_FALSE(box.exists("part.NCC")) << "a program cut short is never left";
     expect_failure(run({"part"}, "y a"), "Bad record; trying to read past end of INC file.");
     expect_failure(run({"part"}, "y ts"), "\ncontour       3.00000 4.00000 0.00000 0. \n");
     EXPECT_EQ(run({"part"}, "y tf").status, 1);

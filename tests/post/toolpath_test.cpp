@@ -68,7 +68,7 @@ TEST(Toolpath, DamageEndsTheRun) {
         if (size == header(301).size() || size == good.size()) continue;
         const posted run = post_bytes(plain_machine, whole.substr(0, size));
         expect_failure(run, "Can't read the .INC file; last record read was type ");
-        EXPECT_EQ(run.blocks, size > good.size() ? "G0 X0 Y0|G1 X1. Y1.|" : "");
+        EXPECT_EQ(run.bytes, "") << "a program cut short is never left";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "support/sandbox.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -112,6 +113,21 @@ run_result sandbox::run(const arguments& command, const run_options& options) co
     result.status = wait_for(child);
     result.out += bytes_of(output);
     return result;
+}
+
+pid_t sandbox::start(const arguments& command, const run_options& options,
+                     const std::string& folder) const {
+    const file input = file_holding(options.input);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        fs::current_path(path_ / folder);
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        ::dup2(input.descriptor(), STDIN_FILENO);
+        ::dup2(nowhere, STDOUT_FILENO);
+        ::dup2(nowhere, STDERR_FILENO);
+        exec_program(command, options);
+    }
+    return child;
 }
 
 run_result run_in_process(program_main main, const arguments& args, std::string_view input) {

@@ -50,6 +50,11 @@ public:
     // Runs a built program; the command's first word is its name.
     run_result run(const arguments& command, const run_options& options = {}) const;
 
+    // Starts one in a folder of the sandbox and returns at once; wait_for gives its status. What
+    // it prints is dropped.
+    pid_t start(const arguments& command, const run_options& options = {},
+                const std::string& folder = ".") const;
+
 private:
     std::filesystem::path path_;
     std::filesystem::path previous_;

@@ -180,14 +180,14 @@ TEST_F(clwrite, damaged_input_and_failed_output_fail_the_run) {
                 EndsWith("GOTO/1.00000,0.00000,0.00000\nEND\nFINI\n"));
     EXPECT_EQ(result.status, 1);
 
-    EXPECT_THAT(convert(toolpath_file({move(INC_RAPID, 2)}, {.version = 300})),
-                HasSubstr("GOTO/2"));
+    const std::string earlier = convert(toolpath_file({move(INC_RAPID, 2)}, {.version = 300}));
+    EXPECT_THAT(earlier, HasSubstr("GOTO/2"));
     EXPECT_THAT(result.err, HasSubstr("OLD version of INC file.\n"));
     EXPECT_EQ(result.status, 1);
 
-    EXPECT_THAT(
-        convert(toolpath_file({move(INC_RAPID, 1, std::numeric_limits<float>::infinity())})),
-        Not(HasSubstr("GOTO")));
+    // A run that stops leaves the earlier file of its output's name.
+    EXPECT_EQ(convert(toolpath_file({move(INC_RAPID, 1, std::numeric_limits<float>::infinity())})),
+              earlier);
     EXPECT_EQ(result.status, 1);
 
     box.write("job.inc", whole);

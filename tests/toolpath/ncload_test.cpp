@@ -142,9 +142,11 @@ TEST_F(ncload, the_dialogue_of_a_lathe) {
 
 TEST_F(ncload, refuses_numbers_that_do_not_fit) {
     for (const std::string nc : {"X1E39", "X1E999", "T1S40000", "T70000", "O99999\nT1"}) {
-        load(nc, "-i", "0\n0\nn\n");
+        box.write("part.nc", nc);
+        result = box.run({"ncload", "-i", "part"}, {.input = "0\n0\nn\n"});
         EXPECT_EQ(result.status, 1) << nc;
         EXPECT_THAT(result.err, EndsWith("Error in part.nc, line 1: a number is out of range\n"));
+        EXPECT_FALSE(box.exists("part.inc")) << "a toolpath that stops short could pass for whole";
     }
 }
 

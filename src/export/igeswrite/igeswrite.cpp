@@ -168,20 +168,6 @@ void refuse_design_file(const std::string& name) {
     }
 }
 
-// Without all of its directory an IGES file is of no use, so a run that stops leaves none.
-class discard_unless_closed {
-public:
-    explicit discard_unless_closed(output_file& output) : output_(output) {}
-    discard_unless_closed(const discard_unless_closed&) = delete;
-    discard_unless_closed& operator=(const discard_unless_closed&) = delete;
-    ~discard_unless_closed() {
-        if (output_.target().is_open()) output_.discard();
-    }
-
-private:
-    output_file& output_;
-};
-
 }  // namespace
 }  // namespace iges_export
 
@@ -194,8 +180,8 @@ int igeswrite_main(const arguments& args, console& con) {
     input_file input = opened_or_exit(con, open_data_file(config, options.files[0], dsn_files));
     const std::string name = output_file_name(config, options.files, igs_files);
     refuse_design_file(name);
+    // Without all of its directory an IGES file is of no use: a run that stops leaves none.
     output_file output = opened_or_exit(con, output_file::create(name, {&input.source()}));
-    const discard_unless_closed guard(output);
     return exit_status(translate(input, output, options, con));
 }
 

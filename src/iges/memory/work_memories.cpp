@@ -24,13 +24,17 @@ work_memories::work_memories(console& con, file design_file)
       directory_memory_(con, directory_layout),
       design_memory_(con, design_layout, &design_file_) {}
 
-void work_memories::finish_translation() {
-    if (!close_design_file()) vm_fatal(con_, "FATAL: Disk Full\n");
+void work_memories::finish_translation(run_end how) {
+    if (!close_design_file(how)) vm_fatal(con_, "FATAL: Disk Full\n");
 }
 
-bool work_memories::close_design_file() {
+bool work_memories::close_design_file(run_end how) {
     if (!design_file_.is_open()) return true;
     const db_link end = design_.store_get_end();
+    if (how == run_end::broken && end <= packed_size<db_header>) {
+        design_file_.remove();
+        return true;
+    }
     const bool written = design_memory_.vm_flush_all(end) &&
                          (design_file_.size() <= end || !design_file_.resize(end)) &&
                          !design_file_.close();

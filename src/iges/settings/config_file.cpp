@@ -209,7 +209,10 @@ debug_stream open_debug(cfg_settings& settings, console& con, protected_inputs i
     if (settings.debug_output == debug_target::file) {
         if (settings.debug_level > 0) {
             auto made = output_file::create(settings.debug_file, in_use);
-            if (made) return {settings.debug_level, std::move(*made)};
+            if (made) {
+                made->keep_unfinished();  // above all when the run breaks
+                return {settings.debug_level, std::move(*made)};
+            }
         }
         settings.debug_output = debug_target::standard_output;
     }

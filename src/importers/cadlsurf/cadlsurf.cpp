@@ -97,15 +97,6 @@ void process_file(input_file& input, output_file& output, console& con) {
     if (!has_group) fatal("Unable to locate SUPCA:\n");
 }
 
-// An output that vanishes, however the run ends, unless it has been closed.
-struct provisional_output {
-    output_file stream;
-
-    ~provisional_output() {
-        if (stream.target().is_open()) stream.discard();
-    }
-};
-
 bool is_help(std::string_view word) { return word == "-h" || word == "-H" || word == "-?"; }
 
 [[noreturn]] void usage(std::string path) {
@@ -133,10 +124,9 @@ File require(opened<File> attempt) {
 int cadlsurf_main(const arguments& args, console& con) {
     if (args.size() != 2 || is_help(args[1])) usage(args[0]);
     input_file input = require(input_file::open(args[1]));
-    provisional_output output{
-        require(output_file::create(calc_dsn_name(args[1]), {&input.source()}))};
-    process_file(input, output.stream, con);
-    output.stream.close();
+    output_file output = require(output_file::create(calc_dsn_name(args[1]), {&input.source()}));
+    process_file(input, output, con);
+    output.close();
     return exit_success;
 }
 

@@ -65,10 +65,11 @@ int run_importer(const importer& program, const arguments& args, console& con) {
     const std::string output_name = output_file_name(config, command->files, dsn_files);
     output_file output = opened_or_exit(con, output_file::create(output_name, {&input.source()}));
 
+    // A failed run that translated nothing leaves the earlier file of that name.
     item_output items(output, program.header, program.layer_format, command->color, con);
     import_run run{input, items, con, command->display};
     const int status = program.read(run);
-    output.close();
+    if (status == exit_success || items.wrote_any()) output.close();
     return status;
 }
 

@@ -7,7 +7,11 @@ namespace quintor {
 
 item_output::item_output(output_file& output, const db_header& header, const char* layer_format,
                          std::uint8_t color, console& con)
-    : writer_(output, header), layer_format_(layer_format), con_(con), color_(color) {}
+    : output_(output),
+      writer_(output, header),
+      layer_format_(layer_format),
+      con_(con),
+      color_(color) {}
 
 void item_output::set_author_and_title(std::string_view author, std::string_view title) {
     writer_.rewrite_header({DB_SIGNATURE, writer_.header().version, author, title});
@@ -32,7 +36,11 @@ bool item_output::write(db_body body) {
         make_item(std::move(body), layer_, item_color_ != nullptr ? item_color_(color_) : color_);
     const db_type type = item.header.type;
     if (!pending_name_.empty() && is_sound(item)) name_layer();
-    if (writer_.write(std::move(item))) return true;
+    if (writer_.write(std::move(item))) {
+        wrote_any_ = true;
+        output_.keep_unfinished();
+        return true;
+    }
     report_refused_item(con_, type);
     refused_any_ = true;
     return false;

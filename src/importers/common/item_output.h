@@ -35,11 +35,14 @@ public:
     // Writes that Layer item now.
     void name_layer();
 
-    // An item that a design file cannot hold is refused with a message, and leaves no byte.
+    // An item that a design file cannot hold is refused with a message, and leaves no byte. Items
+    // are whole, so once one is written the output is kept however the run ends.
     bool write(db_body body);
     bool refused_any() const { return refused_any_; }
+    bool wrote_any() const { return wrote_any_; }
 
 private:
+    output_file& output_;
     db_writer writer_;
     const char* layer_format_;
     console& con_;
@@ -49,6 +52,7 @@ private:
     std::bitset<db_layer_count> named_;
     std::string pending_name_;  // of the current layer, until it is written
     bool refused_any_ = false;
+    bool wrote_any_ = false;
 };
 
 // A Point, a Line or a Polyline, by the number of points.

@@ -122,9 +122,12 @@ int gridload_main(const arguments& args, console& con) {
     surface_body surface = load_surface(*input, command.twist, con);
     con.print("Writing the DSN file.\n");
     const bool written = writer.write(make_item(std::move(surface), 0, surface_color)).has_value();
-    if (!written) report_refused_item(con, DB_SURF);
+    if (!written) {
+        report_refused_item(con, DB_SURF);
+        return exit_failure;  // the earlier file of that name stays
+    }
     output->close();
-    return exit_status(written);
+    return exit_success;
 }
 
 }  // namespace quintor

@@ -105,10 +105,6 @@ public:
     // Without a result, or room for it, an existing output file stays as it is.
     void save() {
         if (!result_) return;
-        if (const std::error_code error =
-                file::check_room(output_name_, result_->source().size())) {
-            fatal("Error writing %s: %s\n", output_name_.c_str(), error.message().c_str());
-        }
         output_file output =
             opened_or_exit(con_, output_file::create(output_name_, {&original_.source()}));
         result_->seek(0);
