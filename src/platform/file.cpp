@@ -170,12 +170,14 @@ opened<file> file::create(std::string_view name, protected_inputs inputs) {
     std::string private_path = private_pattern(target);
     int descriptor = -1;
     int slot = -1;
+    std::error_code error;
     {
         const deadly_signals_held held;
         descriptor = ::mkostemp(private_path.data(), O_CLOEXEC);
+        if (descriptor < 0) error = last_error();
         if (descriptor >= 0) slot = note_private_file(private_path);
     }
-    if (descriptor < 0) return {path, std::nullopt, last_error()};
+    if (descriptor < 0) return {path, std::nullopt, error};
     ::fchmod(descriptor, permissions_for(exists ? &earlier : nullptr));
     if (exists) {
         const int ignored = ::fchown(descriptor, earlier.st_uid, earlier.st_gid);
