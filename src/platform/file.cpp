@@ -155,10 +155,16 @@ opened<file> file::create(std::string_view name, protected_inputs inputs) {
             return {path, std::nullopt, output_is_input()};
         }
     }
+    // A device, a pipe, or a link that only the system can follow (/dev/stdout) is written as
+    // it stands.
     std::string target = link_target(path);
+    struct stat named {};
     struct stat earlier {};
-    const bool exists = ::stat(target.c_str(), &earlier) == 0;
-    if (exists && !S_ISREG(earlier.st_mode)) {
+    const bool exists = ::stat(path.c_str(), &named) == 0;
+    const bool plain =
+        !exists || (S_ISREG(named.st_mode) && ::stat(target.c_str(), &earlier) == 0 &&
+                    earlier.st_dev == named.st_dev && earlier.st_ino == named.st_ino);
+    if (!plain) {
         constexpr int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC;
         return adopt(::open(path.c_str(), flags, read_and_write_for_all), path);
     }
