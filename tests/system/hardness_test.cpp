@@ -208,7 +208,7 @@ TEST_P(WritingProgram, AKillDuringTheWriteLeavesTheEarlierFile) {
     const auto began = std::chrono::steady_clock::now();
     ASSERT_EQ(wait_for(start()), 0);
     const auto took = std::chrono::steady_clock::now() - began;
-    const std::string whole = box.read(row.output);
+    const std::string whole = read_output();
     const std::string earlier = "an earlier result\n";
     box.write(row.output, earlier);
     const std::vector<std::string> files = box.files();
@@ -225,11 +225,11 @@ TEST_P(WritingProgram, AKillDuringTheWriteLeavesTheEarlierFile) {
 
         EXPECT_EQ(box.files(), files);
         if (status == 128 + signals[moment]) {
-            const std::string bytes = box.read(row.output);
+            const std::string bytes = read_output();
             EXPECT_TRUE(bytes == earlier || bytes == whole) << "neither the earlier file nor whole";
         } else {
             // Some programs take Ctrl-C for a key, or ignore it; the run then ends its own way.
-            const std::string bytes = box.read(row.output);
+            const std::string bytes = read_output();
             EXPECT_TRUE(bytes == earlier || bytes == whole ||
                         fuzz::broken_promise(row, {"", status, "", ""}).empty())
                 << "status " << status;
