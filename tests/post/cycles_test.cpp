@@ -1,4 +1,5 @@
 // Hole cycles and threading.
+#include "post/gcode.h"
 #include "post/harness.h"
 
 namespace quintor::test {
@@ -90,6 +91,25 @@ TEST(Holes, TheRatesBeforeTheCycleHoldAfterIt) {
         records path{feed(5), {INC_PLUNGE_RATE, 2.0F}, drill, hole(5, 1, 1, -1)};
         path.insert(path.end(), after.begin(), after.end());
         EXPECT_EQ(post(held, path).blocks, first_hole + blocks);
+    }
+}
+
+// A rate set between holes feeds the next hole, also where the line that carries it moves along an
+// axis of the cycle's own, or where the control holds the cycle.
+TEST(Holes, ARateSetBetweenHolesFeedsTheNextOne) {
+    const std::vector<std::string> formats = {
+        held, "DRILL\nG<1> Z<POINTD> F<FRATE>\nG<81> X<H> Y<V> R<VCLEAR>\nG<80>\nEND\n"};
+    for (const std::string& format : formats) {
+        SCOPED_TRACE(format);
+        const posted run =
+            post(format, {feed(5), drill, hole(5, 1, 1, -1), feed(7), hole(5, 2, 1, -1),
+                          hole(5, 3, 1, -1), cycle_off(), line(3, 3)});
+        std::vector<double> hole_feeds;
+        for (const segment& s : read_gcode(run.bytes, true)) {
+            if (s.code == 81) hole_feeds.push_back(s.feed);
+        }
+        EXPECT_EQ(hole_feeds, (std::vector<double>{3, 7, 7}));
+        EXPECT_EQ(read_gcode(run.bytes, true).back().feed, 7);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <span>
+#include <vector>
 
 namespace quintor::post {
 namespace {
@@ -61,22 +62,31 @@ void sequence_writer::DoCycle(int number, std::optional<point> further_hole) {
         held_hole(cycle, *further_hole);
         return;
     }
-    for (const auto& line : per_hole.empty() ? std::span(cycle.SeqBody) : per_hole) DoSeqLine(line);
+    // Each line drills along an axis of the cycle's own, so that a rate changed since the last hole
+    // comes with it, as with any other move.
+    for (const auto& line : per_hole.empty() ? std::span(cycle.SeqBody) : per_hole) {
+        blocks_.Moved = true;
+        DoSeqLine(line);
+    }
 }
 
 // The control repeats its cycle where the block takes it. Each axis goes where the cycle's lines
 // took it at the first hole, so that this one, too, reaches its depth; an axis that they leave to
 // the rapid goes to the hole's approach. A word that gives the control the hole's top or depth, as
-// along a third axis, comes again when this hole's differs from the one that the control holds.
+// along a third axis, comes again when this hole's differs from the one that the control holds, and
+// so does the feed rate, after the axis words.
 void sequence_writer::held_hole(const sequence& cycle, point approach) {
     const letter h = job_.HCode();
     const letter v = job_.VCode();
+    const letter rate = job_.m.FRateLetter;
+    std::vector<const SeqWord*> rates;
     const bool new_top = Differs(job_.Value[ref::POINTD], held_top_);
     const bool new_depth = Differs(job_.Value[ref::DEPTH], held_depth_);
     bool has_h = false;
     bool has_v = false;
     for (const auto& line : std::span(cycle.SeqBody).first(cycle.SeqSetup)) {
         for (const SeqWord& word : line) {
+            if (word.address == rate) rates.push_back(&word);
             const bool is_hv = word.address == h || word.address == v;
             if (is_hv) (word.address == h ? has_h : has_v) = true;
             if (is_hv || (new_top && word.refers_to(ref::POINTD)) ||
@@ -91,6 +101,7 @@ void sequence_writer::held_hole(const sequence& cycle, point approach) {
     if (!has_v) blocks_.AddV(approach.v);
     blocks_.Add(job_.m.DrillClearLetter, ref::VCLEAR, false);
     blocks_.Add(job_.m.DCode, ref::D, false);
+    for (const SeqWord* word : rates) blocks_.Add(word->address, word->value, word->hard);
     blocks_.WriteBlock();
 }
 
