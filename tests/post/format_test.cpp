@@ -69,8 +69,22 @@ TEST(FormatFile, Errors) {
         {"VCODE NONE Y", "The machine has no VCODE line, or it names no letter."},
         {"FEEDCODE NONE F", "The machine has no FEEDCODE line, or it names no letter."},
         {"HCODE U", "The letter \"U\" has not been formatted in your POSTFORM file!"},
+        {"FEED", "The machine has no FEED line or LINECODE sequence: its feed moves would be"},
+        {"FEED\nRAPID\nCW", "The machine has no FEED line or LINECODE sequence"},
     };
     for (const auto& [lines, message] : cases) expect_failure(post(lines, {rapid(1, 1)}), message);
+}
+
+// A machine without a code for feed moves has none for the moves that they could be taken as.
+TEST(FormatFile, AFeedMoveWithoutItsOwnCode) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"FEED\nLINECODE\nG<1> X<H> Y<V> F<FRATE>\nEND", "G0 X1. Y2.|G1 X3. F5.|"},
+        {"FEED\nRAPID\nCW\nCCW", "X1. Y2.|X3. F5.|"},
+        {"FEED\nRAPID F<100>\nCW\nCCW", "X1. Y2. F100.|X3. F5.|"},
+    };
+    for (const auto& [lines, blocks] : cases) {
+        EXPECT_EQ(post(lines, {feed(5), rapid(1, 2), line(3, 2)}).blocks, blocks) << lines;
+    }
 }
 
 TEST(FormatFile, WordsCommentsAndRepeats) {

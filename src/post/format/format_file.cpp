@@ -95,6 +95,16 @@ void require_move_letters(format_parser& parser) {
         parser.LineNumber = 0;  // no single line is at fault
         parser.FormatError(joined("The machine has no ", keyword, " line, or it names no letter."));
     }
+    // A feed move without a code of its own would go on in the mode of the rapid or arc before it.
+    const auto is_code = [&m](letter c) { return c != no_letter && c != m.FRateLetter; };
+    const bool other_codes =
+        is_code(m.RapidCode) || is_code(m.RapidCode2) || is_code(m.CwCode) || is_code(m.ccwCode);
+    if (m.FeedMoveLetter == no_letter && !m.has(seq::LINECODE) && other_codes) {
+        parser.LineNumber = 0;
+        parser.FormatError(
+            "The machine has no FEED line or LINECODE sequence: its feed moves would be taken as "
+            "its rapids or arcs.");
+    }
 }
 
 void trace_summary(const format_parser& parser) {
