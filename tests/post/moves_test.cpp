@@ -232,6 +232,27 @@ TEST(Arcs, OneThatDoesNotStartOnItsCircleIsRefused) {
                    "The arc of record 2 does not start on its circle");
 }
 
+// An arc is written only with a word or a sequence for the sense that the block has, which a
+// mirrored turret turns.
+TEST(Arcs, OneIsWrittenOnlyWithAWordForItsSense) {
+    const inc_record ccw = arc(INC_ARC_CCW, 3, 2, 4, 2);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"CCW\nCCWCODE\nG<3> X<H> Y<V> I<IVAL> J<JVAL>\nEND\n", "G3 X4. Y2. I0 J1."},
+        {"CW\nCCW\nMAXRAD 0 0.001\n", "G1 X4. Y2."},
+        {"CW\n", "G3 X4. Y2. I0 J1. F5."},
+    };
+    for (const auto& [lines, block] : cases) {
+        EXPECT_THAT(post(lines, {feed(5), rapid(3, 1), ccw}).blocks, EndsWith("|" + block + "|"))
+            << lines;
+    }
+    expect_failure(post("CCW\n", {rapid(3, 1), ccw}),
+                   "The machine has no CCW line or CCWCODE sequence for the arc of record 2.");
+    const inc_record second_turret{INC_LATHE_CUTTER, inc_lathe_cutter{.turret = 2}};
+    expect_failure(post("CW\nHCODE2 X\nVCODE2 Y\nREVTURRET2? Y\n" + std::string(tool_changes),
+                        {second_turret, tool(1), rapid(3, 1), ccw}),
+                   "The machine has no CW line or CWCODE sequence for the arc of record 4.");
+}
+
 TEST(Arcs, TheSenseIsSeenFromTheNormalAndATiltedPlaneIsRefused) {
     inc_record record = arc(INC_ARC_CW, 1, 0, 1, 1);
     record.as<inc_arc>().normal = {0, 0, -1};

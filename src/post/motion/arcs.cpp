@@ -51,6 +51,11 @@ bool arc_writer::DoArc() {
     if (a.radius < job_.m.MinRad || a.radius < least_step()) return false;
     if (a.sweep() < half_turn && ends_may_merge(a)) return false;
 
+    if (a.radius <= job_.m.MaxRad && !can_write(a)) {
+        const std::string_view sense = written_sense(a.dir) == clockwise ? "CW" : "CCW";
+        job_.ui.ErrorBox(joined("The machine has no ", sense, " line or ", sense,
+                                "CODE sequence for the arc of record ", record, '.'));
+    }
     if (a.radius > job_.m.MaxRad) {
         write_chords(a);
     } else if (job_.m.ByQuadrants) {
@@ -263,6 +268,13 @@ void arc_writer::write_blocks(const arc& a) {
     }
     AddCentreWords();
     blocks_.WriteBlock();
+}
+
+// Without a word for its sense, an arc's block would go on in the mode of the move before it.
+bool arc_writer::can_write(const arc& a) const {
+    const machine& m = job_.m;
+    const letter code = written_sense(a.dir) == clockwise ? m.CwCode : m.ccwCode;
+    return m.has(sequence(a)) || code != no_letter || m.CircDirLetter != no_letter;
 }
 
 turning arc_writer::written_sense(turning dir) const {

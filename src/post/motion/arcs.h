@@ -32,6 +32,7 @@ private:
 
     // A mirrored turret cuts the mirror image of the arc: the sense is the other one.
     turning written_sense(turning dir) const;
+    bool can_write(const arc& a) const;
     int sequence(const arc& a) const {
         return written_sense(a.dir) == clockwise ? seq::CWCODE : seq::CCWCODE;
     }
