@@ -271,7 +271,9 @@ TEST(ReadBack, EveryJobGivesItsMovesFeedsSpeedsAndHoles) {
             ASSERT_LT(cut, j.cuts.size());
             expect_same_move(j.cuts[cut], moves, 3 * resolution);
             for (const segment& piece : moves) {
-                if (piece.code != 0) EXPECT_EQ(piece.feed, j.feeds[cut]);
+                if (piece.code != 0) {
+                    EXPECT_EQ(piece.feed, j.feeds[cut]);
+                }
                 EXPECT_EQ(piece.spindle, j.spindles[cut]);
             }
             ASSERT_FALSE(HasFailure()) << "cut " << cut << "\n" << run.bytes;

@@ -106,7 +106,9 @@ TEST_F(Pathmove, ATransformationAndItsInverseChangeNothing) {
                 ASSERT_EQ(result[i].code, job[i].code);
                 const auto before = geometry_of(job[i]);
                 const auto after = geometry_of(result[i]);
-                if (before.empty()) ASSERT_EQ(result[i], job[i]);
+                if (before.empty()) {
+                    ASSERT_EQ(result[i], job[i]);
+                }
                 for (std::size_t k = 0; k < before.size(); ++k) {
                     ASSERT_THAT(after[k], near(vec3f_to_vec3(before[k]), 1e-4)) << job[i];
                 }
