@@ -127,6 +127,29 @@ TEST_F(ncload, a_tool_change_stands_ahead_of_its_moves_with_the_words_that_follo
     EXPECT_EQ(path[6004], line(0, 0, 0));
 }
 
+TEST_F(ncload, a_tool_change_takes_the_units_in_force) {
+    // G21 and G20 hold until the other; G71 makes one tool metric.
+    const struct {
+        std::string nc;
+        std::vector<std::uint16_t> units_flags;
+    } cases[] = {
+        {"G21G90G17\nT1M6\nG0X1\nT2M6\nG0X2", {4, 4}},
+        {"T1M6\nG0X1\nS900G21\nT2", {4, 4}},
+        {"G21\nT1\nG20G0X1\nT2\nG71\nT3", {0, 4, 0}},
+        {"G210\nT1\nG20\nT2", {0, 0}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint16_t> units_flags;
+        for (const inc_record& record : load(c.nc, "-i", std::string(9, '\n'))) {
+            if (record.code == INC_TOOL_CHANGE) {
+                units_flags.push_back(record.as<inc_tool_change>().units_flags);
+            }
+        }
+        EXPECT_EQ(units_flags, c.units_flags) << c.nc;
+        EXPECT_EQ(result.status, 0) << result;
+    }
+}
+
 TEST_F(ncload, the_dialogue_of_a_lathe) {
     EXPECT_THAT(
         load("T0101", "-l", "0.25\nY\n"),

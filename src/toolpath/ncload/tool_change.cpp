@@ -1,5 +1,8 @@
 #include "toolpath/ncload/tool_change.h"
 
+#include <optional>
+#include <string_view>
+
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolpath/format/writer.h"
@@ -7,7 +10,17 @@
 namespace quintor {
 namespace {
 
-constexpr int awaited_words = 5;  // S, M7 or M8, G71, H and L
+constexpr int awaited_words = 5;  // S, M7 or M8, the units, H and L
+
+// Millimetres for G21, inches for G20, the last of a block; nothing without either.
+std::optional<bool> metric_word(std::string_view block) {
+    std::optional<bool> metric;
+    for (std::size_t at = 0; (at = block.find('G', at)) != std::string_view::npos;) {
+        const int number = leading_integer(block.substr(++at));
+        if (number == 20 || number == 21) metric = number == 21;
+    }
+    return metric;
+}
 
 double ask_radius(console& con, const char* which) {
     con.print("Input %s radius of the tool:\n", which);
@@ -44,7 +57,8 @@ void nc_tool_changes::start_tool_change(std::int16_t tool_number, std::int16_t p
     con_.print("\n\n\n\n TOOL CHANGE:\n\n");
     change_ = {.program_number = program_number,
                .tool_number = tool_number,
-               .spindle_speed = change_.spindle_speed};
+               .spindle_speed = change_.spindle_speed,
+               .units_flags = metric_ ? inc_tool_change::metric_flag : std::uint16_t{0}};
     con_.print("Input information about tool no. %d :\n", change_.tool_number);
     write_inc_record(output_, lathe_ ? ask_lathe_cutter(con_) : ask_mill_cutter(con_));
     write_inc_record(output_, {INC_TOOL_CHANGE, change_});
@@ -53,6 +67,8 @@ void nc_tool_changes::start_tool_change(std::int16_t tool_number, std::int16_t p
 }
 
 void nc_tool_changes::scan_tool_words(const nc_block& block) {
+    const std::optional<bool> metric = metric_word(block.text());
+    metric_ = metric.value_or(metric_);
     if (pending_ <= 0) return;
     const int before = pending_;
     parse_word(block, 'S', change_.spindle_speed);
@@ -60,8 +76,11 @@ void nc_tool_changes::scan_tool_words(const nc_block& block) {
         change_.coolant = coolant_kind::flood;
         --pending_;
     }
-    if (block.contains("G71")) {
-        change_.units_flags |= inc_tool_change::metric_flag;
+    if (block.contains("G71") || metric) {
+        constexpr std::uint16_t flag = inc_tool_change::metric_flag;
+        const bool to_metric = block.contains("G71") || *metric;
+        change_.units_flags = static_cast<std::uint16_t>(to_metric ? change_.units_flags | flag
+                                                                   : change_.units_flags & ~flag);
         --pending_;
     }
     parse_word(block, 'H', change_.dia_offset);

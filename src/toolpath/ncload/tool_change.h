@@ -19,7 +19,8 @@ public:
 
     void start_tool_change(std::int16_t tool_number, std::int16_t program_number);
 
-    // Takes the words of a block, until the tool change has had as many as it has fields.
+    // Takes the words of a block, until the tool change has had as many as it has fields. The
+    // units are G71 or those that G20 and G21 leave in force, which also hold for the next tools.
     void scan_tool_words(const nc_block& block);
 
 private:
@@ -30,7 +31,8 @@ private:
     bool lathe_;
     inc_tool_change change_;
     std::uint64_t payload_position_ = 0;
-    int pending_ = 0;  // the number of words still awaited
+    int pending_ = 0;      // the number of words still awaited
+    bool metric_ = false;  // since a G21, until a G20
 };
 
 }  // namespace quintor
