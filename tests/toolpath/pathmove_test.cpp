@@ -62,24 +62,28 @@ TEST_F(Pathmove, EachDialogueMovesAPointWhereItShould) {
 // The numbers of a record that a transformation may change.
 std::vector<vec3f> geometry_of(const inc_record& record) {
     using list = std::vector<vec3f>;
-    return std::visit(overloaded{[](const vec3f& p) { return list{p}; },
-                                 [](const inc_arc& a) {
-                                     return list{a.centre, a.normal, a.end, {a.radius}};
-                                 },
-                                 [](const inc_hole& h) {
-                                     return list{h.position, {h.bottom_z}};
-                                 },
-                                 [](const inc_hole5& h) {
-                                     return list{h.position, {h.bottom_z}, h.axis};
-                                 },
-                                 [](const inc_point5& p) {
-                                     return list{p.point, p.axis};
-                                 },
-                                 [](const inc_drill_cycle& c) {
-                                     return list{{c.between_holes, c.plunge_clearance}};
-                                 },
-                                 [](const auto& /*other*/) { return list{}; }},
-                      record.payload);
+    return std::visit(
+        overloaded{[](const vec3f& p) { return list{p}; },
+                   [](const inc_arc& a) {
+                       return list{a.centre, a.normal, a.end, {a.radius}};
+                   },
+                   [](const inc_hole& h) {
+                       return list{h.position, {h.bottom_z}};
+                   },
+                   [](const inc_hole5& h) {
+                       return list{h.position, {h.bottom_z}, h.axis};
+                   },
+                   [](const inc_point5& p) {
+                       return list{p.point, p.axis};
+                   },
+                   [](const inc_drill_cycle& c) {
+                       return list{{c.between_holes, c.plunge_clearance}};
+                   },
+                   [](const inc_rotary& r) {
+                       return list{vec3_to_vec3f(r.base_point), vec3_to_vec3f(r.axis_vector)};
+                   },
+                   [](const auto& /*other*/) { return list{}; }},
+        record.payload);
 }
 
 TEST_F(Pathmove, ATransformationAndItsInverseChangeNothing) {
@@ -230,6 +234,29 @@ TEST_F(Pathmove, WrapLaysThePathOnACylinder) {
 }
 
 // On a cylinder a hole's axis is radial, and its depth, z less bottom_z, is drilled along it.
+TEST_F(Pathmove, TheAxisOfAWrapMovesWithThePart) {
+    const inc_rotary wrap{rotary_mode::wrapped, inc_rotary::three_axes, {2, 0, -4}, {1, 0, 0}};
+    const inc_rotary machine{rotary_mode::indexing, 0, {2, 0, -4}, {1, 0, 0}};
+    const struct {
+        const char* answers;
+        vec3 base_point;
+        vec3 axis_vector;
+    } cases[] = {
+        {"1,1,2,3", {3, 2, -1}, {1, 0, 0}},
+        {"2,,,,,,", {0, 2, -4}, {0, 1, 0}},
+        {"3,1,2,,,", {4, 0, -8}, {1, 0, 0}},
+        {"4,2", {-2, 0, -4}, {-1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers);
+        const records result = moved({{INC_ROTARY, wrap}, {INC_ROTARY, machine}}, c.answers);
+        ASSERT_EQ(result.size(), 2U);
+        EXPECT_THAT(result[0].as<inc_rotary>().base_point, near(c.base_point, 1e-9));
+        EXPECT_THAT(result[0].as<inc_rotary>().axis_vector, near(c.axis_vector, 1e-9));
+        EXPECT_EQ(result[1].as<inc_rotary>(), machine);
+    }
+}
+
 TEST_F(Pathmove, WrappedHolesKeepTheirDepthAlongTheirAxes) {
     records job = {
         {INC_DRILL_CYCLE, inc_drill_cycle{.between_holes = 0.1F, .plunge_clearance = 0.1F}}};

@@ -72,7 +72,7 @@ public:
                     {INC_CVIEW, affine_multiply(record.as<affine_matrix>(), how_.view_matrix)});
             case INC_ROTARY:
                 if (is(transform_kind::wrap)) return fail(pass_fault::rotary_in_wrap);
-                break;
+                return rotary(record.as<inc_rotary>());
             case INC_HOME: previous_ = record.as<vec3f>(); break;
             default: break;
         }
@@ -235,6 +235,16 @@ private:
             bottom_below(record.position, record.bottom_z, vec3f_to_vec3(record.axis));
         write({INC_HOLE5,
                inc_hole5{transform_point_f(record.position), bottom, tool_axis(record.axis)}});
+    }
+
+    // The axis of a wrap is the cylinder's, and moves with the part. That of a machine stays.
+    void rotary(inc_rotary record) {
+        if (record.mode == rotary_mode::wrapped) {
+            record.base_point = affine_apply(record.base_point, how_.geometry_matrix);
+            const vec3 along = turned(record.axis_vector);
+            record.axis_vector = scales() ? vec_unit(along, 0).value_or(along) : along;
+        }
+        write({INC_ROTARY, record});
     }
 
     void tool_change(const inc_record& record) {
