@@ -190,6 +190,15 @@ TEST_F(clwrite, damaged_input_and_failed_output_fail_the_run) {
               earlier);
     EXPECT_EQ(result.status, 1);
 
+    // A kind of cycle that no statement names, whose holes would be plain moves.
+    EXPECT_EQ(convert(toolpath_file(
+                  {{INC_DRILL_CYCLE, inc_drill_cycle{.cycle = static_cast<drill_cycle_kind>(7)}},
+                   {INC_HOLE, inc_hole{{1, 2, 0}, -1}}})),
+              earlier);
+    EXPECT_THAT(result.err,
+                EndsWith("Error writing job.apt: a drill cycle of the unknown kind 7\n"));
+    EXPECT_EQ(result.status, 1);
+
     box.write("job.inc", whole);
     EXPECT_EQ(box.run({"clwrite", "job"}, {.file_size_limit = 90}).status, 1);
     for (const arguments& command : std::vector<arguments>{{"clwrite"},

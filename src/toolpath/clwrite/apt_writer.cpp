@@ -14,4 +14,8 @@ void apt_writer::append(decimals real) {
     append_fixed(statement_, real.value, real.count);
 }
 
+void apt_writer::refuse(const std::string& reason) const {
+    fatal("Error writing %s: %s\n", output_.name().c_str(), reason.c_str());
+}
+
 }  // namespace quintor

@@ -30,6 +30,9 @@ public:
         statement_.clear();
     }
 
+    // Ends the program, for what APT cannot say.
+    [[noreturn]] void refuse(const std::string& reason) const;
+
 private:
     void append(std::string_view text) { statement_ += text; }
     void append(int number);

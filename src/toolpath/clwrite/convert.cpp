@@ -1,6 +1,7 @@
 #include "toolpath/clwrite/convert.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "platform/text.h"
@@ -149,7 +150,11 @@ private:
 
     void write_cycle(const inc_drill_cycle& cycle, float level) {
         const std::string_view word = cycle_word(cycle.cycle);
-        if (word.empty()) return;
+        // Its holes would become plain moves to their tops.
+        if (word.empty()) {
+            apt_.refuse("a drill cycle of the unknown kind " +
+                        std::to_string(static_cast<int>(cycle.cycle)));
+        }
         if (cycle.cycle >= drill_cycle_kind::custom1) {
             return apt_.line("CYCLE/", word, ",FEDTO,", level);
         }
