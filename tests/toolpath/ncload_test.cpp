@@ -91,6 +91,7 @@ TEST_F(ncload, refuses_an_arc_of_another_plane) {
         {"G2X1Y1I1K0", "-a", 1},
         {"G17\nG2X4Z-3I1", "-l", 2},
         {"G19\nG3X6Z-4K-1", "-l", 2},
+        {"G0X0Y0Z0\nG18 (PLANE G17)\nG2X1.Z0I.5", "-i", 3},  // chosen outside the parentheses
     };
     for (const auto& c : cases) {
         box.write("part.nc", c.nc);
@@ -137,6 +138,8 @@ TEST_F(ncload, a_tool_change_takes_the_units_in_force) {
         {"T1M6\nG0X1\nS900G21\nT2", {4, 4}},
         {"G21\nT1\nG20G0X1\nT2\nG71\nT3", {0, 4, 0}},
         {"G210\nT1\nG20\nT2", {0, 0}},
+        {"G21 (MM)\nT1\n(G20)\nT2", {4, 4}},  // chosen outside the parentheses
+        {"T1\nG0X1\nG21 (MM)", {4}},
     };
     for (const auto& c : cases) {
         std::vector<std::uint16_t> units_flags;

@@ -1,6 +1,9 @@
 #include "toolpath/ncload/convert.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -35,6 +38,22 @@ nc_modes nc_modes_after(nc_modes modes, std::string_view block) {
         }
     }
     return modes;
+}
+
+// What a line says outside its parentheses.
+std::string outside_parentheses(std::string_view text) {
+    std::string outside;
+    int depth = 0;
+    for (const char c : text) {
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            depth = std::max(0, depth - 1);
+        } else if (depth == 0) {
+            outside += c;
+        }
+    }
+    return outside;
 }
 
 double program_number_of(std::string_view first_line) {
@@ -83,6 +102,9 @@ public:
     }
 
     bool complete() const { return complete_; }
+
+    // Of a line whose moves are passed over.
+    void take_plane(std::string_view words) { modes_.plane = nc_modes_after(modes_, words).plane; }
 
 private:
     inc_code motion() const { return modes_.motion; }
@@ -138,7 +160,13 @@ bool convert_nc_program(input_file& input, output_file& output, const ncload_opt
     while (const auto line = input.read_line()) {
         if (!program_number) program_number = program_number_of(*line);
         block.assign(*line);
-        if (block.contains("(") || block.contains(")")) continue;
+        if (block.contains("(") || block.contains(")")) {
+            // Its moves are passed over, but not the plane or the units that it chooses.
+            const std::string words = outside_parentheses(block.text());
+            motion.take_plane(words);
+            tools.scan_units(words);
+            continue;
+        }
         if (const auto tool = block.value('T')) {
             tools.start_tool_change(block.whole(*tool), first_line.whole(*program_number));
         }

@@ -67,25 +67,30 @@ void nc_tool_changes::start_tool_change(std::int16_t tool_number, std::int16_t p
 }
 
 void nc_tool_changes::scan_tool_words(const nc_block& block) {
-    const std::optional<bool> metric = metric_word(block.text());
-    metric_ = metric.value_or(metric_);
-    if (pending_ <= 0) return;
+    const bool awaiting = pending_ > 0;
+    scan_units(block.text());
+    if (!awaiting) return;
     const int before = pending_;
     parse_word(block, 'S', change_.spindle_speed);
     if (block.contains("M7") || block.contains("M8")) {
         change_.coolant = coolant_kind::flood;
         --pending_;
     }
-    if (block.contains("G71") || metric) {
-        constexpr std::uint16_t flag = inc_tool_change::metric_flag;
-        const bool to_metric = block.contains("G71") || *metric;
-        change_.units_flags = static_cast<std::uint16_t>(to_metric ? change_.units_flags | flag
-                                                                   : change_.units_flags & ~flag);
-        --pending_;
-    }
     parse_word(block, 'H', change_.dia_offset);
     parse_word(block, 'L', change_.length_offset);
     if (pending_ != before) output_.write_at(payload_position_, as_view(pack(change_)));
+}
+
+void nc_tool_changes::scan_units(std::string_view words) {
+    const std::optional<bool> metric = metric_word(words);
+    const bool g71 = words.find("G71") != std::string_view::npos;
+    metric_ = metric.value_or(metric_);
+    if (pending_ <= 0 || !(g71 || metric)) return;
+    constexpr std::uint16_t flag = inc_tool_change::metric_flag;
+    change_.units_flags = static_cast<std::uint16_t>(g71 || *metric ? change_.units_flags | flag
+                                                                    : change_.units_flags & ~flag);
+    --pending_;
+    output_.write_at(payload_position_, as_view(pack(change_)));
 }
 
 void nc_tool_changes::parse_word(const nc_block& block, char letter, std::int16_t& field) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/console.h"
 #include "toolpath/format/records.h"
@@ -22,6 +23,9 @@ public:
     // Takes the words of a block, until the tool change has had as many as it has fields. The
     // units are G71 or those that G20 and G21 leave in force, which also hold for the next tools.
     void scan_tool_words(const nc_block& block);
+
+    // Only the units, of a line whose other words are passed over.
+    void scan_units(std::string_view words);
 
 private:
     void parse_word(const nc_block& block, char letter, std::int16_t& field);
