@@ -15,9 +15,12 @@ constexpr int awaited_words = 5;  // S, M7 or M8, the units, H and L
 // Millimetres for G21, inches for G20, the last of a block; nothing without either.
 std::optional<bool> metric_word(std::string_view block) {
     std::optional<bool> metric;
-    for (std::size_t at = 0; (at = block.find('G', at)) != std::string_view::npos;) {
-        const int number = leading_integer(block.substr(++at));
-        if (number == 20 || number == 21) metric = number == 21;
+    for (std::size_t at = 0; (at = block.find("G2", at)) != std::string_view::npos;) {
+        const std::string_view number = block.substr(at += 2, 2);
+        const bool whole = number.size() == 1 || !is_digit(number[1]);
+        if (!number.empty() && (number[0] == '0' || number[0] == '1') && whole) {
+            metric = number[0] == '1';
+        }
     }
     return metric;
 }
@@ -83,9 +86,10 @@ void nc_tool_changes::scan_tool_words(const nc_block& block) {
 
 void nc_tool_changes::scan_units(std::string_view words) {
     const std::optional<bool> metric = metric_word(words);
-    const bool g71 = words.find("G71") != std::string_view::npos;
     metric_ = metric.value_or(metric_);
-    if (pending_ <= 0 || !(g71 || metric)) return;
+    if (pending_ <= 0) return;
+    const bool g71 = words.find("G71") != std::string_view::npos;
+    if (!g71 && !metric) return;
     constexpr std::uint16_t flag = inc_tool_change::metric_flag;
     change_.units_flags = static_cast<std::uint16_t>(g71 || *metric ? change_.units_flags | flag
                                                                     : change_.units_flags & ~flag);
