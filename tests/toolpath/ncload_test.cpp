@@ -40,6 +40,7 @@ TEST_F(ncload, moves) {
         {"X1\nG0 X1. Y 2.\nG0 X1. Y2.\nZ9 (not this)\nG0G90G01Z-.5",
          {line(1, 0, 0), rapid(1, 2, 0), line(1, 2, -0.5)}},
         {"Y0X5", {line(5, 0, 0)}},
+        {"G1X1\nG0 Z5 (RETRACT)\nX2\n(G1) X3\nX4", {line(1, 0, 0), rapid(2, 0, 0), rapid(4, 0, 0)}},
         {"X.0000006\nX.0000012", {line(1.2e-6F, 0, 0)}},
         {"G0X1" + std::string(200, ' ') + "Y2", {rapid(1, 2, 0)}},
         {"G2X1.Y1.I1.\nF10\nG3\nJ-2",

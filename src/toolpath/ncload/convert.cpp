@@ -103,8 +103,9 @@ public:
 
     bool complete() const { return complete_; }
 
-    // Of a line whose moves are passed over.
-    void take_plane(std::string_view words) { modes_.plane = nc_modes_after(modes_, words).plane; }
+    // Of a line whose moves are passed over: the modes it chooses stay in force after it, as on the
+    // control, so that a move after it is still cut as a rapid, line or arc.
+    void take_modes(std::string_view words) { modes_ = nc_modes_after(modes_, words); }
 
 private:
     inc_code motion() const { return modes_.motion; }
@@ -161,9 +162,9 @@ bool convert_nc_program(input_file& input, output_file& output, const ncload_opt
         if (!program_number) program_number = program_number_of(*line);
         block.assign(*line);
         if (block.contains("(") || block.contains(")")) {
-            // Its moves are passed over, but not the plane or the units that it chooses.
+            // Its moves are passed over, but not the motion, plane or units that it chooses.
             const std::string words = outside_parentheses(block.text());
-            motion.take_plane(words);
+            motion.take_modes(words);
             tools.scan_units(words);
             continue;
         }
