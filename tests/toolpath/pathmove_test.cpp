@@ -291,30 +291,36 @@ TEST_F(Pathmove, EveryTransformationRefusesANumberThatIsNotFinite) {
     }
 }
 
-TEST_F(Pathmove, AFailedTransformationLosesNoEarlierOne) {
+TEST_F(Pathmove, AFailedTransformationLosesNoEarlierOneAndAnEndBeforeExitWritesNothing) {
     const inc_record rotary{INC_ROTARY, inc_rotary{}};
     const inc_record off{INC_CYCLE_OFF, std::monostate{}};
     const struct {
         inc_record last;
         std::string answers;
         const char* message;
+        bool reaches_exit;
     } cases[] = {
         {rotary, "8,,,,,,,,,,,0,",
-         "Wrapping is not valid for 4/5 axis files.\nTransformation failed\n"},
-        {off, "3,1," + std::string(40, '9') + ",,,,0,", "out of range"},
+         "Wrapping is not valid for 4/5 axis files.\nTransformation failed\n", true},
+        {off, "3,1," + std::string(40, '9') + ",,,,0,", "out of range", true},
         {off, "8,,,,,,9,,,,,",
-         " Entered map for z if not right. 3.000000 mapped to negative radius.Exiting\n"},
-        {off, "5,1000,1000,,,,", "Error writing"},
-        {off, "9,,", "Bad file as unmatched CANCEL DRILL"},
-        {rotary, "9,,", "WARNING: 4 - 5 axis machines are not supported.\n"},
+         " Entered map for z if not right. 3.000000 mapped to negative radius.Exiting\n", false},
+        {off, "5,1000,1000,,,,", "Error writing", false},
+        {off, "9,,", "Bad file as unmatched CANCEL DRILL", false},
+        {rotary, "9,,", "WARNING: 4 - 5 axis machines are not supported.\n", false},
     };
     for (const auto& c : cases) {
         box.write("out.inc", "old");
         const run_result result = run({point[0], c.last}, "out,1,1,,," + c.answers);
-        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.status, 1) << c.answers;
         EXPECT_THAT(result.out + result.err, HasSubstr(c.message));
-        EXPECT_EQ(read_toolpath(box.read("out.inc")),
-                  (records{{INC_RAPID, vec3f{2, 2, 3}}, c.last}));
+        if (c.reaches_exit) {
+            EXPECT_EQ(read_toolpath(box.read("out.inc")),
+                      (records{{INC_RAPID, vec3f{2, 2, 3}}, c.last}));
+        } else {
+            EXPECT_EQ(box.read("out.inc"), "old") << c.answers;
+        }
+        EXPECT_THAT(box.files(), ElementsAre("in.inc", "out.inc")) << c.answers;
     }
 }
 

@@ -102,7 +102,7 @@ public:
         return result == outcome::succeeded;
     }
 
-    // Without a result, or room for it, an existing output file stays as it is.
+    // Without a result an existing output file stays as it is.
     void save() {
         if (!result_) return;
         output_file output =
@@ -117,11 +117,8 @@ public:
 private:
     input_file& input() { return result_ ? *result_ : original_; }
 
-    [[noreturn]] void give_up() {
-        save();
-        if (!result_) exit_program(exit_failure);
-        fatal("%s holds the result of the earlier transformations.\n", output_name_.c_str());
-    }
+    // A run that ends before EXIT writes nothing: the output file stays as it was.
+    [[noreturn]] static void give_up() { exit_program(exit_failure); }
 
     void copy_header(output_file& output) {
         const auto header = check_inc_header(input(), con_);
