@@ -161,6 +161,7 @@ opened<file> file::create(std::string_view name, protected_inputs inputs) {
     struct stat named {};
     struct stat earlier {};
     const bool exists = ::stat(path.c_str(), &named) == 0;
+    if (!exists && errno != ENOENT) return {path, std::nullopt, last_error()};  // a loop of links
     const bool plain =
         !exists || (S_ISREG(named.st_mode) && ::stat(target.c_str(), &earlier) == 0 &&
                     earlier.st_dev == named.st_dev && earlier.st_ino == named.st_ino);
@@ -184,11 +185,12 @@ opened<file> file::create(std::string_view name, protected_inputs inputs) {
         if (descriptor >= 0) slot = note_private_file(private_path);
     }
     if (descriptor < 0) return {path, std::nullopt, error};
-    ::fchmod(descriptor, permissions_for(exists ? &earlier : nullptr));
     if (exists) {
         const int ignored = ::fchown(descriptor, earlier.st_uid, earlier.st_gid);
         static_cast<void>(ignored);  // another user's file becomes the writer's own
     }
+    ::fchmod(descriptor,
+             permissions_for(exists ? &earlier : nullptr));  // a change of owner clears some
 
     opened<file> created = adopt(descriptor, path);
     created->target_ = std::move(target);

@@ -112,6 +112,30 @@ TEST(Streams, AnOutputReplacesTheEarlierFileWhenClosedAndOnlyThen) {
     EXPECT_EQ(box.files(), (std::vector<std::string>{"dir/old", "link"}));
 }
 
+// A chain of relative links, from their own directories, to a file that does not exist yet; a
+// loop of links leads nowhere and stays as it is.
+TEST(Streams, AnOutputFollowsItsLinksToTheFileTheyName) {
+    namespace fs = std::filesystem;
+    const sandbox box;
+    fs::create_directories("dir/deeper");
+    fs::create_symlink("dir/first", "out");
+    fs::create_symlink("deeper/second", "dir/first");
+    fs::create_symlink("../../result", "dir/deeper/second");
+    for (const char* bytes : {"new", "newer"}) {
+        auto output = output_file::create("out", {});
+        output->write(bytes);
+        output->close();
+        EXPECT_EQ(box.read("result"), bytes);
+    }
+    fs::create_symlink("loop", "round");
+    fs::create_symlink("round", "loop");
+    EXPECT_FALSE(output_file::create("loop", {}));
+    EXPECT_TRUE(fs::is_symlink("loop"));
+    fs::remove("loop");
+    EXPECT_EQ(box.files(), (std::vector<std::string>{"dir/deeper/second", "dir/first", "out",
+                                                     "result", "round"}));
+}
+
 TEST(Streams, AFullDiskIsFatalAtTheLatestOnClosing) {
     auto output = output_file::create("/dev/full", {});
     output->write("little");
