@@ -238,14 +238,19 @@ TEST_P(WritingProgram, AKillDuringTheWriteLeavesTheEarlierFile) {
     }
 }
 
-// Three inputs in three folders, each with a link that names the one output beside them.
+// Three inputs in three folders, each with a link that names the one output beside them. The
+// runs start one after another, the largest first, so that each later one begins while earlier
+// ones are still writing.
 TEST_P(WritingProgram, RunsAtOnceLeaveOneWholeResult) {
-    const std::array<std::string, 3> folders = {"a", "b", "c"};
+    const std::array<std::string, 3> folders = {"c", "b", "a"};
     std::set<std::string> results;
+    std::chrono::steady_clock::duration longest{};
     for (std::size_t i = 0; i < folders.size(); ++i) {
-        make_input(folders[i], kind.count * static_cast<int>(i + 1) / 4);
+        make_input(folders[i], kind.count * static_cast<int>(folders.size() - i) / 4);
         fs::create_symlink("../" + row.output, box.path() / folders[i] / row.output);
+        const auto began = std::chrono::steady_clock::now();
         ASSERT_EQ(wait_for(start(folders[i])), 0);
+        longest = std::max(longest, std::chrono::steady_clock::now() - began);
         results.insert(read_output());
         fs::remove(box.path() / row.output);
     }
@@ -256,7 +261,10 @@ TEST_P(WritingProgram, RunsAtOnceLeaveOneWholeResult) {
 
     for (int round = 0; round < 2; ++round) {
         std::vector<pid_t> children;
-        for (std::size_t i = 0; i < 8; ++i) children.push_back(start(folders[i % folders.size()]));
+        for (std::size_t i = 0; i < 8; ++i) {
+            children.push_back(start(folders[i % folders.size()]));
+            std::this_thread::sleep_for(longest / 8);
+        }
         for (const pid_t child : children) EXPECT_EQ(wait_for(child), 0);
         EXPECT_TRUE(results.contains(read_output())) << "a blend of the results";
         EXPECT_EQ(box.files(), files);
