@@ -14,9 +14,9 @@ namespace quintor {
 namespace {
 
 constexpr std::array fault_signals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
-constexpr std::array outside_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::array deadly_signals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
-                                       SIGSEGV, SIGBUS,  SIGILL, SIGFPE};
+// Those that end a program by default, sent by a user, a timer or a limit of processor time.
+constexpr std::array outside_signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGALRM,
+                                        SIGXCPU, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
 
 // A program writes a few outputs at a time: a result, a listing, a debug file.
 constexpr std::size_t private_file_slots = 16;
@@ -124,12 +124,15 @@ void turn_write_signals_into_errors() {
 }
 
 void clean_up_before_deadly_signals() {
-    for (const int signal : deadly_signals) {
+    const auto clean_up_before = [](int signal) {
         struct sigaction action {};
         if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_DFL) {
             std::signal(signal, clean_up_and_end);
         }
-    }
+    };
+    for (const int signal : outside_signals) clean_up_before(signal);
+    clean_up_before(SIGABRT);
+    for (const int signal : fault_signals) clean_up_before(signal);
 }
 
 deadly_signals_held::deadly_signals_held() {

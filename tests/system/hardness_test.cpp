@@ -214,7 +214,7 @@ TEST_P(WritingProgram, AKillDuringTheWriteLeavesTheEarlierFile) {
     const std::vector<std::string> files = box.files();
 
     // The moments are spread over the time that the whole run took.
-    constexpr std::array signals = {SIGTERM, SIGINT, SIGHUP, SIGTERM};
+    constexpr std::array signals = {SIGTERM, SIGINT, SIGHUP, SIGALRM};
     for (std::size_t moment = 0; moment < signals.size(); ++moment) {
         SCOPED_TRACE("signal " + std::to_string(signals[moment]) + " at moment " +
                      std::to_string(moment));
