@@ -33,7 +33,8 @@ TEST(Paths, TheProgramsDirectoryIsFoundThroughPath) {
     const sandbox box;
     box.write("tools/dbdump", "");
     std::filesystem::permissions("tools/dbdump", std::filesystem::perms::owner_all);
-    const std::string previous = std::getenv("PATH");
+    const char* const path = std::getenv("PATH");
+    const std::string previous = path != nullptr ? path : "";
     setenv("PATH", "nowhere:tools", 1);
     EXPECT_EQ(program_directory("dbdump"), "tools/");
     EXPECT_EQ(program_directory("/opt/cam/dbdump"), "/opt/cam/");
