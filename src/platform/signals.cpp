@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <csignal>
@@ -14,9 +15,11 @@ namespace quintor {
 namespace {
 
 constexpr std::array fault_signals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
-// Those that end a program by default, sent by a user, a timer or a limit of processor time.
-constexpr std::array outside_signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGALRM,
-                                        SIGXCPU, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
+// Every other signal ends a program by default, the real-time ones too. SIGKILL and SIGSTOP cannot
+// be taken. The two below SIGRTMIN are the C library's own and cannot be taken either.
+constexpr std::array harmless_signals = {SIGKILL, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU,
+                                         SIGCHLD, SIGCONT, SIGURG,  SIGWINCH};
+constexpr int last_classic_signal = 31;
 
 // A program writes a few outputs at a time: a result, a listing, a debug file.
 constexpr std::size_t private_file_slots = 16;
@@ -36,10 +39,25 @@ std::array<char, 128 * 1024> fault_stack;  // the fault may be an overflow of th
 std::array<private_file_slot, private_file_slots> private_files;
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
-sigset_t outside_signal_set() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : outside_signals) sigaddset(&set, signal);
+bool is_deadly(int signal) {
+    if (signal > last_classic_signal && signal < SIGRTMIN) return false;
+    return std::ranges::find(harmless_signals, signal) == harmless_signals.end();
+}
+
+bool is_fault(int signal) {
+    return std::ranges::find(fault_signals, signal) != fault_signals.end();
+}
+
+// Those that end a program from outside: sent by a user, a timer, a limit, the system.
+const sigset_t& outside_signal_set() {
+    static const sigset_t set = [] {
+        sigset_t made;
+        sigemptyset(&made);
+        for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+            if (is_deadly(signal) && !is_fault(signal)) sigaddset(&made, signal);
+        }
+        return made;
+    }();
     return set;
 }
 
@@ -80,12 +98,15 @@ void handle_fault(int /*signal*/, siginfo_t* info, void* /*context*/) {
 
 interrupt_guard::interrupt_guard() {
     interrupt_flag = 0;
-    struct sigaction action {};
     struct sigaction previous {};
+    ::sigaction(SIGINT, nullptr, &previous);
+    previous_ = previous.sa_handler;
+    if (previous_ == SIG_IGN) return;  // a background job, or one that was told to ignore it
+
+    struct sigaction action {};
     action.sa_handler = note_interrupt;
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, &previous);
-    previous_ = previous.sa_handler;
+    ::sigaction(SIGINT, &action, nullptr);
 }
 
 interrupt_guard::~interrupt_guard() {
@@ -130,14 +151,13 @@ void clean_up_before_deadly_signals() {
             std::signal(signal, clean_up_and_end);
         }
     };
-    for (const int signal : outside_signals) clean_up_before(signal);
-    clean_up_before(SIGABRT);
-    for (const int signal : fault_signals) clean_up_before(signal);
+    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+        if (is_deadly(signal)) clean_up_before(signal);
+    }
 }
 
 deadly_signals_held::deadly_signals_held() {
-    const sigset_t held = outside_signal_set();
-    ::sigprocmask(SIG_BLOCK, &held, &previous_);
+    ::sigprocmask(SIG_BLOCK, &outside_signal_set(), &previous_);
 }
 
 deadly_signals_held::~deadly_signals_held() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }

@@ -9,7 +9,8 @@
 namespace quintor {
 
 // Ctrl-C no longer ends the program but is noted, so that the program can stop at a point of its
-// own choosing, or never ask and so ignore it.
+// own choosing, or never ask and so ignore it. A Ctrl-C that the program was started ignoring
+// stays ignored, and is never noted.
 class interrupt_guard {
 public:
     interrupt_guard();
@@ -44,6 +45,7 @@ void turn_write_signals_into_errors();
 
 // Makes every signal that would end the program first remove the private files of the outputs
 // being written, and restore the terminal. A signal that is ignored or handled already stays so.
+// Calling it again changes nothing.
 void clean_up_before_deadly_signals();
 
 // Holds back the signals that end a program from outside (Ctrl-C, a kill, a hangup) while it

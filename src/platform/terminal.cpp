@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "platform/console.h"
+#include "platform/signals.h"
 
 namespace quintor {
 namespace {
@@ -18,22 +19,6 @@ struct saved_terminal {
 };
 saved_terminal saved;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
-void restore_and_end(int signal) {
-    restore_terminal();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-// Only signals that would end the program as they stand; another owner restores for itself.
-void restore_on_deadly_signals() {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE}) {
-        struct sigaction action {};
-        if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_DFL) {
-            std::signal(signal, restore_and_end);
-        }
-    }
-}
-
 std::optional<char> read_byte(file& terminal) {
     char byte = 0;
     if (terminal.read_some({&byte, 1}).size == 0) return std::nullopt;
@@ -44,7 +29,7 @@ std::optional<char> read_byte(file& terminal) {
 
 void make_terminal_raw(const file& terminal) {
     if (saved.descriptor >= 0 || ::tcgetattr(terminal.descriptor(), &saved.mode) != 0) return;
-    restore_on_deadly_signals();
+    clean_up_before_deadly_signals();  // where run_program has not done so
     saved.descriptor = terminal.descriptor();
     termios raw = saved.mode;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
