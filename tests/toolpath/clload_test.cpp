@@ -148,13 +148,34 @@ TEST_F(clload, cycles) {
                                .peck_increment = 0.25,
                                .between_holes = 3,
                                .plunge_clearance = 0.5};
-    check(
-        {{"CYCLE/DEEP,FEDTO,-1,$\nIPM,10,DWELL,2,$\nINCR,.25,RAPTO,.5,RTRCTO,3\nGOTO/1,1,0\n"
-          "MULTAX\nGOTO/2,2,0,0,1,0\nCYCLE/OFF",
-          {{INC_DRILL_CYCLE, deep},
-           {INC_HOLE, inc_hole{{1, 1, 0}, -1}},
-           {INC_HOLE5, inc_hole5{{2, 2, 0}, -1, {0, 1, 0}}},
-           bare(INC_CYCLE_OFF)}}});
+    const inc_drill_cycle metric{
+        .plunge_rate = 326.770115F, .between_holes = 25, .plunge_clearance = 3};
+    check({
+        {"CYCLE/DEEP,FEDTO,-1,$\nIPM,10,DWELL,2,$\nINCR,.25,RAPTO,.5,RTRCTO,3\nGOTO/1,1,0\n"
+         "MULTAX\nGOTO/2,2,0,0,1,0\nCYCLE/OFF",
+         {{INC_DRILL_CYCLE, deep},
+          {INC_HOLE, inc_hole{{1, 1, 0}, -1}},
+          {INC_HOLE5, inc_hole5{{2, 2, 0}, -1, {0, 1, 0}}},
+          bare(INC_CYCLE_OFF)}},
+        // A statement that names neither a kind nor a level starts no cycle and ends none.
+        {"CYCLE/INIT\nCYCLE/DRILL,FEDTO,-7.85788,MMPM,326.770115,RAPTO,3.,RTRCTO,25.,DWELL,0\n"
+         "GOTO/10,20,0\nCYCLE/CLEAR\nGOTO/11,20,0\nCYCLE/OFF\ncycle/clear\nGOTO/12,20,0",
+         {{INC_DRILL_CYCLE, metric},
+          {INC_HOLE, inc_hole{{10, 20, 0}, -7.85788F}},
+          {INC_HOLE, inc_hole{{11, 20, 0}, -7.85788F}},
+          bare(INC_CYCLE_OFF),
+          line(12, 20, 0)}},
+        // ON takes up the cycle that OFF ended.
+        {"CYCLE/DRILL,FEDTO,-1,RTRCTO,2\nGOTO/1,1,0\nCYCLE/OFF\nGOTO/5,5,5\nCYCLE/ON\n"
+         "GOTO/2,2,0\nCYCLE/ON\nCYCLE/OFF",
+         {{INC_DRILL_CYCLE, inc_drill_cycle{.between_holes = 2}},
+          {INC_HOLE, inc_hole{{1, 1, 0}, -1}},
+          bare(INC_CYCLE_OFF),
+          line(5, 5, 5),
+          {INC_DRILL_CYCLE, inc_drill_cycle{.between_holes = 2}},
+          {INC_HOLE, inc_hole{{2, 2, 0}, -1}},
+          bare(INC_CYCLE_OFF)}},
+    });
 
     // A custom cycle needs no FEDTO: it drills to the bottom of the cycle before.
     const std::vector<std::pair<std::string, int>> kinds = {
@@ -237,6 +258,7 @@ TEST_F(clload, refuses_what_a_toolpath_cannot_hold) {
         // Depth and feed as plain numbers would drill every hole down to Z 0.
         {"CYCLE/DRILL, 3.000000, 5.000000\nGOTO/0,0,20", "CYCLE without FEDTO"},
         {"CYCLE/DEEP,RAPTO,.1,INCR,.2", "CYCLE without FEDTO"},
+        {"CYCLE/ON", "CYCLE/ON without a cycle to take up"},
     };
     for (const auto& [apt, reason] : cases) {
         box.write("job.apt", "RAPID\n" + apt);

@@ -124,14 +124,30 @@ private:
     void cycle() {
         flush_tool_change();
         statement_.join_continuation();
-        cycle_open_ = !statement_.has("OFF");
-        if (!cycle_open_) return write({INC_CYCLE_OFF, std::monostate{}});
+        if (statement_.has("OFF")) {
+            cycle_open_ = false;
+            return write({INC_CYCLE_OFF, std::monostate{}});
+        }
         apt_cycle parsed = parse_cycle(statement_);
+        if (!parsed.named) return resume_cycle();
         // Depth and feed as plain numbers, as some systems write them, are not a level to drill to.
         if (!parsed.custom && !parsed.fedto_level) statement_.refuse("CYCLE without FEDTO");
         fedto_level_ = parsed.fedto_level.value_or(fedto_level_);
         parsed.record.between_holes = transformed_level(parsed.record.between_holes);
+        last_cycle_ = parsed.record;
+        cycle_open_ = true;
         write({INC_DRILL_CYCLE, parsed.record});
+    }
+
+    // CYCLE/ON takes up the cycle that CYCLE/OFF ended. CYCLE/INIT, CYCLE/CLEAR and the other
+    // statements that name neither a kind nor a level start none and change nothing.
+    void resume_cycle() {
+        const std::string_view text = statement_.text();
+        const std::string word = to_upper(trim(text.substr(text.find('/') + 1)));
+        if (word != "ON" || cycle_open_) return;
+        if (!last_cycle_) statement_.refuse("CYCLE/ON without a cycle to take up");
+        cycle_open_ = true;
+        write({INC_DRILL_CYCLE, *last_cycle_});
     }
 
     void from() {
@@ -354,6 +370,7 @@ private:
     bool rapid_pending_ = false;
     bool circle_pending_ = false;
     bool cycle_open_ = false;
+    std::optional<inc_drill_cycle> last_cycle_;  // with the level between holes where it went
     float fedto_level_ = 0;
     float clear_distance_ = 0;
     vec3f clear_vector_;

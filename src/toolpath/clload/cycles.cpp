@@ -23,11 +23,11 @@ constexpr std::array<std::pair<std::string_view, drill_cycle_kind>, 11> cycle_wo
 
 constexpr float right_angle = 90;
 
-drill_cycle_kind cycle_kind(const apt_statement& statement) {
+std::optional<drill_cycle_kind> cycle_kind(const apt_statement& statement) {
     for (const auto& [word, kind] : cycle_words) {
         if (statement.has(word)) return kind;
     }
-    return drill_cycle_kind::drill;
+    return std::nullopt;
 }
 
 float plunge_rate(apt_statement& statement) {
@@ -44,15 +44,19 @@ float value_of(apt_statement& statement, std::string_view word, int n = 1) {
 }  // namespace
 
 apt_cycle parse_cycle(apt_statement& statement) {
-    inc_drill_cycle record{.cycle = cycle_kind(statement)};
-    if (statement.has("CUSTM")) return {record, true, statement.apt_word_value("FEDTO")};
+    const auto kind = cycle_kind(statement);
+    const auto fedto = statement.apt_word_value("FEDTO");
+    // A level to drill to makes a drill of a kind that has no word here.
+    inc_drill_cycle record{.cycle = kind.value_or(drill_cycle_kind::drill)};
+    const bool named = kind || fedto;
+    if (statement.has("CUSTM")) return {record, named, true, fedto};
 
     record.dwell = value_of(statement, "DWELL");
     record.plunge_rate = plunge_rate(statement);
     record.between_holes = value_of(statement, "RTRCTO");
     record.plunge_clearance = value_of(statement, "RAPTO");
     if (record.cycle == drill_cycle_kind::peck) record.peck_increment = value_of(statement, "INCR");
-    return {record, false, statement.apt_word_value("FEDTO")};
+    return {record, named, false, fedto};
 }
 
 std::optional<inc_thread> parse_thread(apt_statement& statement, console& con) {

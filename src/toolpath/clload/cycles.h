@@ -11,6 +11,7 @@ namespace quintor {
 
 struct apt_cycle {
     inc_drill_cycle record;
+    bool named = false;                // by a kind or by FEDTO; CYCLE/INIT and the like are not
     bool custom = false;               // without FEDTO, it keeps the bottom of the cycle before
     std::optional<float> fedto_level;  // nothing unless FEDTO gives the level of the bottoms
 };
