@@ -118,8 +118,8 @@ TEST_F(clload, tool_changes) {
     check({
         {"LOADTL/5\nFEDRAT/10\nGOTO/1,2,3\nLOADTL/6",
          {{INC_FEED_RATE, 10.0F}, tool({.tool_number = 5}), line(1, 2, 3)}},
-        {"LOAD/PALLET,1\nRAPID\nLOAD/TOOL,2\nSELECT/3\nMOVE/XAXIS,1",
-         {tool({.tool_number = 3}), rapid(1, 0, 0)}},
+        {"LOAD/PALLET,1\nRAPID\nLOAD/TOOL,2\nMOVE/XAXIS,1",
+         {tool({.tool_number = 2}), rapid(1, 0, 0)}},
         {"UNITS/MM\nSPINDL/CSS,300.9,CCLW\nCOOLNT/MIST\nSEQNO/10,INCR,5\nLOADTL/1,OSETNO,4\nRAPID\n"
          "UNITS/INCHES\nSPINDL/RPM,900,CLW\nCOOLNT/ON\nSEQNO/OFF\nLOADTL/2\nRAPID",
          {tool({.sequence_number = 10,
@@ -138,6 +138,17 @@ TEST_F(clload, tool_changes) {
                 .sequence_increment = 1,
                 .tool_number = 8,
                 .length_offset = 9})}},
+    });
+}
+
+// A SELECT behind a load and ahead of its first motion readies the next tool; it renames nothing.
+TEST_F(clload, a_tool_selected_while_another_waits_to_move_is_the_next_one) {
+    check({
+        {"LOAD/TOOL,14\nSELECT/TOOL,13\nGOTO/1,2,3\nLOAD/TOOL,13\nSELECT/TOOL,15\nRAPID\n"
+         "GOTO/4,5,6\nLOADTL/15\nselect/tool,17\nCYCLE/INIT\nLOADTL/17\nSELECT/TOOL,13\nGOTO/7",
+         {tool({.tool_number = 14}), line(1, 2, 3), tool({.tool_number = 13}), rapid(4, 5, 6),
+          tool({.tool_number = 15}), tool({.tool_number = 17}), line(7, 5, 6)}},
+        {"SELECT/TOOL,7\nLOADTL/2\nGOTO/1,2,3", {tool({.tool_number = 2}), line(1, 2, 3)}},
     });
 }
 

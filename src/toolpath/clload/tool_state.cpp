@@ -14,13 +14,19 @@ void tool_state::coolnt(const apt_statement& statement) {
 
 void tool_state::loadtl(apt_statement& statement) {
     statement.join_continuation();
-    select(statement);
+    set_tool(statement);
     tool_change_.length_offset =
         statement.whole(statement.apt_word_value("OSETNO").value_or(toolno_offset_));
     tool_change_pending_ = true;
 }
 
+// Between a load and the first motion of its tool, the next tool is chosen: the magazine gets it
+// ready, and the load stays as it was.
 void tool_state::select(apt_statement& statement) {
+    if (!tool_change_pending_) set_tool(statement);
+}
+
+void tool_state::set_tool(apt_statement& statement) {
     tool_change_.tool_number = statement.whole(statement.apt_number(1));
 }
 
@@ -51,7 +57,7 @@ void tool_state::spindl(apt_statement& statement) {
 
 void tool_state::toolno(apt_statement& statement) {
     statement.join_continuation();
-    select(statement);
+    set_tool(statement);
     if (const auto offset = statement.apt_word_value("OSETNO")) {
         tool_change_.length_offset = toolno_offset_ = statement.whole(*offset);
     }

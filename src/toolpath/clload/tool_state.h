@@ -23,6 +23,8 @@ public:
     std::optional<inc_tool_change> take_pending();
 
 private:
+    void set_tool(apt_statement& statement);
+
     inc_tool_change tool_change_;
     bool tool_change_pending_ = false;
     std::int16_t toolno_offset_ = 0;  // for the loads that name no offset of their own
