@@ -152,6 +152,17 @@ TEST_F(clload, a_tool_selected_while_another_waits_to_move_is_the_next_one) {
     });
 }
 
+TEST_F(clload, circles_without_a_radius_have_the_one_on_which_they_start) {
+    check({
+        {"GOTO/3,4,1\nCIRCLE/0,0,1,0,0,-1\nGOTO/-3,4,1\nCIRCLE/0,0,1,0,0,1,2.5\nGOTO/0,5,1",
+         {line(3, 4, 1),
+          {INC_ARC_CW, inc_arc{{0, 0, 1}, {0, 0, 1}, {-3, 4, 1}, 5}},
+          {INC_ARC_CCW, inc_arc{{0, 0, 1}, {0, 0, 1}, {0, 5, 1}, 2.5}}}},
+        {"GOTO/0,0,2\nMODE/CIRCUL\nCIRCLE/0,0,0,0,-1,0\nMOVE/2,0,0",
+         {line(0, 0, 2), {INC_ARC_CCW, inc_arc{{}, {0, -1, 0}, {2, 0, 0}, 2}}}},
+    });
+}
+
 TEST_F(clload, cycles) {
     const inc_drill_cycle deep{.cycle = drill_cycle_kind::peck,
                                .dwell = 2,

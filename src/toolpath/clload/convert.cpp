@@ -101,7 +101,7 @@ private:
     void circle() {
         arc_.centre = transformed(statement_.apt_vector(1), apply_as::point);
         arc_.normal = transformed(statement_.apt_vector(4), apply_as::direction);
-        arc_.radius = statement_.apt_number(7);
+        circle_radius_ = statement_.given_number(7);
         circle_pending_ = true;
     }
 
@@ -176,7 +176,7 @@ private:
         flush_tool_change();
         if (circle_pending_) {
             const vec3f previous_axis = position_.axis;
-            end_arc();
+            end_arc(position_.point);
             if (vec3f_distance(position_.axis, previous_axis) > axis_change_tolerance) {
                 con_.print("WARNING: Changing ijk in circular move not supported - Ignoring\n");
                 write({INC_LINE5, position_});
@@ -218,8 +218,9 @@ private:
 
     void move() {
         flush_tool_change();
+        const vec3f start = position_.point;
         advance(read_named(axis_words, move_values_));
-        if (mode_ == motion_mode::circul) return end_arc();
+        if (mode_ == motion_mode::circul) return end_arc(start);
         write_arrival();
     }
 
@@ -300,10 +301,12 @@ private:
         }
     }
 
-    void end_arc() {
+    // A CIRCLE that leaves its radius out has the one on which the arc starts.
+    void end_arc(const vec3f& start) {
+        inc_arc arc = arc_;
+        arc.radius = circle_radius_.value_or(vec3f_distance(start, arc.centre));
         position_.point = transformed(statement_.apt_vector(1), apply_as::point);
         if (multax_) position_.axis = transformed(statement_.apt_vector(4), apply_as::direction);
-        inc_arc arc = arc_;
         arc.end = position_.point;
         const bool clockwise = arc.normal.z < 0;
         if (clockwise) arc.normal = vec3f_scale(arc.normal, -1);
@@ -379,6 +382,7 @@ private:
     inc_point5 position_;
     std::optional<vec3f> last_target_;  // unlike the position, it follows GOHOME, GOPARK and THREAD
     inc_arc arc_;
+    std::optional<float> circle_radius_;
     inc_point5 from_;
     std::optional<inc_point5> home_;
     std::optional<inc_point5> park_;

@@ -67,9 +67,9 @@ bool apt_statement::number_begins_at(std::size_t cursor) const {
     return cursor < text_.size() && begins_with_number(text().substr(cursor));
 }
 
-float apt_statement::apt_number(int n, std::size_t from) {
+std::optional<float> apt_statement::given_number(int n, std::size_t from) {
     for (; n > 1; --n) next_apt_number(from);
-    return next_apt_number(from).value_or(0);
+    return next_apt_number(from);
 }
 
 vec3f apt_statement::apt_vector(int n) {

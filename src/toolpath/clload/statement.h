@@ -46,8 +46,9 @@ public:
     std::optional<float> next_apt_number(std::size_t& cursor);
     bool number_begins_at(std::size_t cursor) const;
 
-    // The n-th number (from 1) behind a position; 0 when there are fewer.
-    float apt_number(int n, std::size_t from = 0);
+    // The n-th number (from 1) behind a position; 0, or nothing, when there are fewer.
+    float apt_number(int n, std::size_t from = 0) { return given_number(n, from).value_or(0); }
+    std::optional<float> given_number(int n, std::size_t from = 0);
 
     // Three numbers from the n-th on.
     vec3f apt_vector(int n);
