@@ -161,6 +161,13 @@ TEST_F(clload, circles_without_a_radius_have_the_one_on_which_they_start) {
         {"GOTO/0,0,2\nMODE/CIRCUL\nCIRCLE/0,0,0,0,-1,0\nMOVE/2,0,0",
          {line(0, 0, 2), {INC_ARC_CCW, inc_arc{{}, {0, -1, 0}, {2, 0, 0}, 2}}}},
     });
+    // The same in a coordinate system turned a quarter about Z and moved 10 along X.
+    check(
+        {{"MCS/0,1,0, $\n-1,0,0, $\n0,0,1, $\n10,0,0\nGOTO/3,4,0\nCIRCLE/0,0,0,0,0,1\nGOTO/-4,3,0",
+          {{INC_CVIEW, affine_identity()},
+           line(6, 3, 0),
+           {INC_ARC_CCW, inc_arc{{10, 0, 0}, {0, 0, 1}, {7, -4, 0}, 5}}}}},
+        "-c");
 }
 
 TEST_F(clload, cycles) {
@@ -230,14 +237,15 @@ TEST_F(clload, threads) {
     });
 }
 
+// With -c the points are taken into the world, and the view is the world's; without it they stay
+// as they are, and so does the view.
 TEST_F(clload, the_coordinate_system_is_applied_once_and_only_on_request) {
     // A quarter turn about Z, then 10 along X.
     const std::string apt =
         "MCS/0,1,0, $\n-1,0,0, $\n0,0,1, $\n10,0,0\n"
         "GOTO/1,2,3\nGOTO/2\nMODE/INCR\nGOTO/1\nCIRCLE/0,0,0,1,0,0,2\nGOTO/0,2,0";
-    const affine_matrix mcs{{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}, {10, 0, 0}};
     check({{apt,
-            {{INC_CVIEW, mcs},
+            {{INC_CVIEW, affine_identity()},
              line(8, 1, 3),
              line(8, 2, 3),
              line(8, 3, 3),
@@ -253,12 +261,11 @@ TEST_F(clload, the_coordinate_system_is_applied_once_and_only_on_request) {
 
 TEST_F(clload, holes_retracts_and_threads_go_where_the_coordinate_system_takes_them) {
     // A quarter turn about Z, then 10 along X and 5 up.
-    const affine_matrix mcs{{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}, {10, 0, 5}};
     check(
         {{"MCS/0,1,0, $\n-1,0,0, $\n0,0,1, $\n10,0,5\n"
           "CYCLE/DRILL,FEDTO,-1,RAPTO,.5,RTRCTO,2\nGOTO/1,2,0\nCYCLE/OFF\nCLEARP/2,1,0,0\nRETRCT\n"
           "THREAD/AUTO,1,2,3,TO,4,5,6,TYPE,0,.5,60",
-          {{INC_CVIEW, mcs},
+          {{INC_CVIEW, affine_identity()},
            {INC_DRILL_CYCLE, inc_drill_cycle{.between_holes = 7, .plunge_clearance = 0.5}},
            {INC_HOLE, inc_hole{{8, 1, 5}, 4}},
            bare(INC_CYCLE_OFF),

@@ -150,8 +150,30 @@ TEST_F(clwrite, views_are_written_once_and_applied_on_request) {
                            "-1.00000000,0.00000000,0.00000000, $\n"
                            "0.00000000,0.00000000,1.00000000, $\n"
                            "10.00000000,0.00000000,0.00000000\nMULTAX/ON\nRAPID\nGOTO/1.00000,"));
-    EXPECT_THAT(body(path, "-w"),
-                EndsWith("GOTO/8.00000,1.00000,3.00000,-0.80000,0.60000,0.50000\n"));
+    // The points are taken into the world, and so the text's coordinate system is the world's.
+    EXPECT_EQ(body(path, "-w"),
+              "MCS/1.00000000,0.00000000,0.00000000, $\n0.00000000,1.00000000,0.00000000, $\n"
+              "0.00000000,0.00000000,1.00000000, $\n0.00000000,0.00000000,0.00000000\n"
+              "MULTAX/ON\nRAPID\nGOTO/8.00000,1.00000,3.00000,-0.80000,0.60000,0.50000\n");
+}
+
+// A point of the text lies at p x R + T of its MCS, and a point of a toolpath at p x R + T of its
+// view: (1, 0, 1) in a quarter turn about Z moved 10 along X is (10, 1, 1), however it travels.
+TEST_F(clwrite, a_point_stays_where_its_coordinate_system_puts_it) {
+    const std::string turned = "MCS/0,1,0, $\n-1,0,0, $\n0,0,1, $\n10,0,0\n";
+    box.write("text.apt", turned + "RAPID\nGOTO/1,0,1\n");
+    ASSERT_EQ(box.run({"clload", "-c", "text", "job"}).status, 0);
+    EXPECT_THAT(convert(box.read("job.inc"), "-w"), HasSubstr("\nGOTO/10.00000,1.00000,1.00000\n"));
+
+    const inc_record view{INC_CVIEW,
+                          affine_matrix{{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}, {10, 0, 0}}};
+    for (const std::string option : {"-v", "-w"}) {
+        body({view, move(INC_RAPID, 1, 0, 1)}, option);
+        ASSERT_EQ(box.run({"clload", "-c", "job", "back"}).status, 0);
+        EXPECT_EQ(read_toolpath(box.read("back.inc")),
+                  (records{{INC_CVIEW, affine_identity()}, move(INC_RAPID, 10, 1, 1)}))
+            << option;
+    }
 }
 
 TEST_F(clwrite, holes_levels_and_threads_follow_the_view_into_the_world) {

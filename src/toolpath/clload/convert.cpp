@@ -196,7 +196,9 @@ private:
         if (!statement_.has("NOMORE")) home_ = transformed(read_named(home_words, homept_values_));
     }
 
-    // Each row has a line of its own, whether or not the lines end in '$'.
+    // Each row has a line of its own, whether or not the lines end in '$'. A point of the text lies
+    // at p x R + T of the MCS; the toolpath takes it there with -c and as it stands without, so
+    // that its view is the world either way.
     void mcs() {
         const auto row = [&] { return vec3f_to_vec3(statement_.apt_vector(1)); };
         affine_matrix matrix;
@@ -205,7 +207,7 @@ private:
             statement_.read_next();
         }
         if (options_.apply_mcs) mcs_ = affine_matrix{matrix.r, row()};
-        write({INC_CVIEW, mcs_.value_or(affine_identity())});
+        write({INC_CVIEW, affine_identity()});
     }
 
     void mode() {

@@ -182,8 +182,11 @@ private:
         apt_.line("LAST,", static_cast<float>(thread.spring_passes), "\n");
     }
 
+    // A point of the text lies at p x R + T of the MCS before it. With -w the points are taken
+    // into the world, and so the MCS that the text names is the world's.
     void write_mcs(const affine_matrix& view) {
-        const affine_matrix mcs = options_.world ? affine_invert_rigid(view) : view;
+        if (options_.world) out_of_view_ = affine_invert_rigid(view);
+        const affine_matrix mcs = options_.world ? affine_identity() : view;
         if (pack(mcs) == pack(mcs_.value_or(affine_matrix{.r = {}}))) return;
         mcs_ = mcs;
         std::string_view lead = "MCS/";
@@ -222,9 +225,9 @@ private:
 
     std::string_view rate_word() const { return tools_.current().metric() ? "MMPM," : "IPM,"; }
 
-    bool converts() const { return options_.world && mcs_; }
+    bool converts() const { return out_of_view_.has_value(); }
     vec3f converted(const vec3f& v, apply_as as) const {
-        return converts() ? affine_unapply_f(v, *mcs_, as) : v;
+        return converts() ? affine_unapply_f(v, *out_of_view_, as) : v;
     }
 
     apt_writer& apt_;
@@ -235,7 +238,8 @@ private:
     float plunge_rate_ = 1;
     float written_rate_ = -1;
     std::optional<bool> multax_;
-    std::optional<affine_matrix> mcs_;
+    std::optional<affine_matrix> mcs_;          // as written
+    std::optional<affine_matrix> out_of_view_;  // with -w: the inverse of the view in force
     inc_drill_cycle cycle_;
     std::optional<float> cycle_level_;
     std::optional<inc_thread> thread_;
