@@ -176,6 +176,31 @@ TEST_F(clwrite, a_point_stays_where_its_coordinate_system_puts_it) {
     }
 }
 
+// Compensation ends with a move: to where the tool stands when the text cancels it by itself.
+TEST_F(clwrite, clload_gives_compensation_back_as_it_read_it) {
+    const auto pass = [this](const records& path) {
+        body(path);
+        EXPECT_EQ(box.run({"clload", "job", "back"}).status, 0);
+        records back = read_toolpath(box.read("back.inc"));
+        std::erase_if(back, [](const inc_record& record) { return record.code == INC_COMMENT; });
+        return back;
+    };
+    const records start = {tool({.tool_number = 1}),
+                           move(INC_RAPID, 0, 0, 1),
+                           {INC_FEED_RATE, 2.0F},
+                           move(INC_COMP_LEFT, 1)};
+    records cancelled_in_place = start;
+    cancelled_in_place.insert(cancelled_in_place.end(),
+                              {move(INC_COMP_CANCEL, 1), move(INC_LINEAR, 2)});
+    records cancelled_on_a_move = start;
+    cancelled_on_a_move.push_back(move(INC_COMP_CANCEL, 2));
+    for (const records& job : {cancelled_in_place, cancelled_on_a_move}) {
+        records path = job;
+        for (int i = 0; i < 3; ++i) path = pass(path);
+        EXPECT_EQ(path, cancelled_in_place);
+    }
+}
+
 TEST_F(clwrite, holes_levels_and_threads_follow_the_view_into_the_world) {
     // A quarter turn about Z, then 10 along X and 5 up.
     const inc_record view{INC_CVIEW,

@@ -105,7 +105,11 @@ public:
 
 private:
     void write_move(inc_code code, const vec3f& point) {
-        if (code == INC_COMP_CANCEL) apt_.line("CUTCOM/OFF");
+        if (code == INC_COMP_CANCEL) {
+            apt_.line("CUTCOM/OFF");
+            // Where the tool stands, the statement alone says it all: a GOTO would be a move more.
+            if (position_ == converted(point, apply_as::point)) return;
+        }
         if (code == INC_COMP_LEFT) apt_.line("CUTCOM/LEFT,", tools_.current().dia_offset);
         if (code == INC_COMP_RIGHT) apt_.line("CUTCOM/RIGHT,", tools_.current().dia_offset);
         const motion feed = code == INC_PLUNGE ? motion::plunge : motion::feed;
@@ -173,8 +177,9 @@ private:
         const auto from = std::exchange(thread_point_, to);
         if (!from) return;
         const inc_thread& thread = *thread_;
-        apt_.add("THREAD/ AUTO,", converted(*from, apply_as::point), ",TO,",
-                 converted(to, apply_as::point), ",", continued);
+        position_ = converted(to, apply_as::point);
+        apt_.add("THREAD/ AUTO,", converted(*from, apply_as::point), ",TO,", *position_, ",",
+                 continued);
         apt_.add("TPI,", quotient(1, thread.pitch), ",AT,",
                  quotient(thread.first_pass_depth, thread.thread_depth), ",STEP,",
                  thread.min_cut_depth, ",TYPE,0,", thread.thread_depth, ",",
@@ -201,14 +206,15 @@ private:
         if (options_.five_axis) return write_goto(inc_point5{point, {0, 0, 1}}, kind);
         set_multax(false);
         write_motion_word(kind);
-        apt_.line("GOTO/", converted(point, apply_as::point));
+        position_ = converted(point, apply_as::point);
+        apt_.line("GOTO/", *position_);
     }
 
     void write_goto(const inc_point5& to, motion kind) {
         set_multax(true);
         write_motion_word(kind);
-        apt_.line("GOTO/", converted(to.point, apply_as::point), ",",
-                  converted(to.axis, apply_as::direction));
+        position_ = converted(to.point, apply_as::point);
+        apt_.line("GOTO/", *position_, ",", converted(to.axis, apply_as::direction));
     }
 
     void write_motion_word(motion kind) {
@@ -244,6 +250,7 @@ private:
     std::optional<float> cycle_level_;
     std::optional<inc_thread> thread_;
     std::optional<vec3f> thread_point_;
+    std::optional<vec3f> position_;  // of the last GOTO or THREAD, as written
 };
 
 }  // namespace
