@@ -145,6 +145,41 @@ TEST_F(pathjoin, an_input_that_is_left_out_fails_the_run_but_not_the_others) {
     }
 }
 
+// A toolpath is in the units of its first tool change.
+TEST_F(pathjoin, toolpaths_of_other_units_are_not_joined) {
+    const auto change = [](std::uint16_t units) {
+        return inc_record{INC_TOOL_CHANGE, inc_tool_change{.tool_number = 1, .units_flags = units}};
+    };
+    const inc_record inch = change(0);
+    const inc_record metric = change(inc_tool_change::metric_flag);
+    const inc_record metric_with_material = change(inc_tool_change::metric_flag | 3 << 6);
+    box.write("in.inc", toolpath_file({{INC_FEED_RATE, 7.0F}, inch}));
+    box.write("mm.inc", toolpath_file({metric_with_material}));
+    box.write("mixed.inc", toolpath_file({metric, inch}));
+    box.write("old.inc", toolpath_file({metric}, {.version = 300}));
+    const std::pair<arguments, std::string> cases[] = {
+        {{"a", "in", "mm"}, "Can't join in.inc, in inches, and mm.inc, in millimetres\n"},
+        {{"mm", "a", "in"}, "Can't join mm.inc, in millimetres, and in.inc, in inches\n"},
+        {{"in", "mixed"}, "Can't join in.inc, in inches, and mixed.inc, in millimetres\n"},
+        {{"mixed", "mm", "a"}, ""},
+        {{"old", "in"}, ""},
+    };
+    for (const auto& [words, refusal] : cases) {
+        std::filesystem::remove("out.inc");
+        arguments command = {"pathjoin", "out"};
+        command.insert(command.end(), words.begin(), words.end());
+        result = box.run(command);
+        if (refusal.empty()) {
+            EXPECT_TRUE(box.exists("out.inc")) << result;
+            continue;
+        }
+        EXPECT_EQ(result.status, 1) << refusal;
+        EXPECT_THAT(result.err, EndsWith(refusal));
+        EXPECT_EQ(result.out, "");
+        EXPECT_FALSE(box.exists("out.inc")) << refusal;
+    }
+}
+
 TEST_F(pathjoin, usage_and_unwritable_output) {
     for (const arguments& command : std::vector<arguments>{
              {"pathjoin", "a"}, {"pathjoin", "-f", "a"}, {"pathjoin", "no/out", "a"}}) {
