@@ -44,6 +44,23 @@ TEST(PathparamsMeasure, EachKindOfMoveHasItsRate) {
     EXPECT_THAT(op.box.max, near({3, 4, 52}));
 }
 
+// An inch long in inches, then as long in millimetres: the sheet's header names the last.
+TEST(PathparamsMeasure, TheTotalsOfTwoUnitsAreInOne) {
+    console con(file_holding(""), file_holding(""), file_holding(""));
+    input_file input(file_holding(toolpath_file({tool(1),
+                                                 {INC_RAPID, vec3f{0, 0, 0}},
+                                                 {INC_LINEAR, vec3f{1, 0, 0}},
+                                                 tool(2, 0, inc_tool_change::metric_flag),
+                                                 {INC_LINEAR, vec3f{1, 0, 25.4F}}})));
+    ASSERT_TRUE(check_inc_header(input, con));
+    inc_reader reader(input);
+    const setup_job job =
+        make_setup_job(scan_operations(reader, {.tool_change_time = 0}, {}, con), "job", {});
+    EXPECT_NEAR(job.path.length, 2 * 25.4, 1e-5);
+    EXPECT_THAT(job.box.min, near({0, 0, 0}));
+    EXPECT_THAT(job.box.max, near({25.4, 0, 25.4}, 1e-5));
+}
+
 TEST(PathparamsMeasure, AnArcReachesOnlyTheSidesThatItPasses) {
     const struct {
         inc_code code;

@@ -235,14 +235,25 @@ constexpr std::array<setup_key, 55> setup_keys = {{
 
 #undef VALUE
 
+constexpr double millimetres_per_inch = 25.4;
+
 }  // namespace
 
+// The totals are in the units of the operation that the lines about the whole job name, the last
+// one: an operation of the other unit is converted, never added as it stands.
 setup_job make_setup_job(std::vector<setup_operation> operations, std::string file_name,
                          const std::tm& now) {
     setup_job job{std::move(operations), {}, {}, std::move(file_name), now};
+    const bool metric = !job.operations.empty() && job.operations.back().change.metric();
     for (const setup_operation& operation : job.operations) {
-        job.box.take(operation.box);
-        job.path += operation.path;
+        const double scale = operation.change.metric() == metric ? 1
+                             : metric                            ? millimetres_per_inch
+                                                                 : 1 / millimetres_per_inch;
+        if (operation.box.min.x <= operation.box.max.x) {
+            job.box.take(scale * operation.box.min);
+            job.box.take(scale * operation.box.max);
+        }
+        job.path += {scale * operation.path.length, operation.path.time};
     }
     return job;
 }
