@@ -1,6 +1,7 @@
 #include "post/main_loop.h"
 
 #include <chrono>
+#include <utility>
 
 #include "platform/text.h"
 #include "post/dump.h"
@@ -12,12 +13,17 @@ namespace {
 
 constexpr int pause_hertz = 100;
 
-// Takes a record that moves nothing into the references; false for any other.
+// Takes a record that moves nothing into the references; false for any other. The references are
+// written here alone.
 bool set_references(post_job& job, const tmr& record) {
     const machine& m = job.m;
     auto& Value = job.Value;
     const double feed_type = record.Z == 1 ? m.FeedTypeIpm : m.FeedTypeIpr;
     switch (record.name) {
+        case command::set:
+            Value[Round(record.X)] = record.Y;
+            if (Round(record.X) == ref::PROGRAM) job.ask_program_number = false;
+            return true;
         case command::bite:
             Value[ref::SBITE] = record.X;
             Value[ref::VBITE] = record.Y;
@@ -28,10 +34,19 @@ bool set_references(post_job& job, const tmr& record) {
             job.ClearanceSet = true;
             return true;
         case command::fluid: Value[ref::COOL] = record.X; return true;
-        case command::frate:
-            Value[ref::FRATE] = record.X;
-            Value[ref::PLUNGE] = record.Y;
+        case command::frate: {
+            // Inside a cycle, the rates that the toolpath sets hold after it. Its holes go on at
+            // its own rate unless the feed rate changes.
+            const double before = std::exchange(job.rates.feed, record.X);
+            job.rates.plunge = record.Y;
+            if (job.rates.holes && record.X != before) job.rates.holes = record.X;
             Value[ref::FEEDTYPE] = feed_type;
+            return true;
+        }
+        case command::cycle:
+            // The holes are fed at the cycle's rate, and the moves after it at the toolpath's.
+            job.CycleNo = Round(record.X);
+            job.rates.holes = record.Y != 0 ? record.Y : job.rates.feed;
             return true;
         case command::number:
             Value[ref::TOOL] = record.X;  // Last keeps the tool in the spindle until the change
@@ -54,20 +69,25 @@ bool set_references(post_job& job, const tmr& record) {
                 Value[ref::DIRECT] = record.Z == 1 ? m.SpindleCcw : m.SpindleCw;
             }
             return true;
-        case command::turret: job.SetTechValue(ref::TURRET, record.X); return true;
+        case command::turret: Value[ref::TURRET] = record.X; return true;
         default: return false;
     }
 }
 
 class main_loop {
 public:
-    main_loop(post_job& job, input_files& inputs, output_file& nc, double peck_clearance)
+    main_loop(post_job& job, input_files& inputs, output_file& nc, const run_time_answers& answers)
         : job_(job),
           inputs_(inputs),
           queue_(job, inputs.toolpath, inputs.paired ? &*inputs.paired : nullptr),
           moves_(job, nc),
           arcs_(job, queue_, moves_),
-          cycles_(job, queue_, moves_, peck_clearance) {}
+          cycles_(job, queue_, moves_, answers.PeckClearance) {
+        const auto& [h, v, d] = answers.last_position;
+        const point start = moves_.blocks.last_position();
+        moves_.blocks.set_position({h.value_or(start.h), v.value_or(start.v)});
+        if (d) moves_.blocks.set_last_d(*d);
+    }
 
     void run() {
         poll_keyboard();
@@ -76,31 +96,54 @@ public:
             if (job_.ui.PostDebug) obey(job_.ui.ReadKeyUpper());
             poll_keyboard();
         }
-        moves_.sequences.DoSequence(seq::ENDCODE, moves_.position());
+        check_cycle_start(tmr{});
+        moves_.sequences.DoSequence(seq::ENDCODE, moves_.sequences.values_at(moves_.position()));
         moves_.blocks.finish();
     }
 
 private:
     // `record` is the queue's current one, so it moves on when a writer takes another.
+    // A cycle begins with a hole or a rapid; the references of a hole may come first.
+    void check_cycle_start(const tmr& record) {
+        if (!cycle_started_ || record.name == command::set) return;
+        cycle_started_ = false;
+        if (record.name != command::point && record.name != command::position) {
+            job_.ui.ErrorBox(joined("Cycle followed by >", command_name(record.name), "<."));
+        }
+    }
+
     void dispatch(const tmr& record) {
+        check_cycle_start(record);
         switch (record.name) {
-            case command::position: moves_.Rapid2(record.at()); break;
+            case command::position:
+                if (!std::exchange(job_.ClearanceSet, true)) {
+                    job_.Value[ref::RPLANE] = job_.Value[ref::VCLEAR] = record.Z;
+                }
+                moves_.Rapid2(record.at());
+                break;
             case command::contour: moves_.Feed(record.at()); break;
             case command::plunge: moves_.Plunge(record.at(), record.Z); break;
-            case command::infeed: moves_.infeed(record.at()); break;
+            case command::infeed:
+                job_.Value[ref::SCLEAR] = distance(moves_.blocks.last_position(), record.at());
+                moves_.infeed(record.at());
+                break;
             case command::outfeed: moves_.outfeed(record.at()); break;
             case command::cw:
             case command::ccw:
                 if (!arcs_.DoArc()) moves_.Feed(record.at());
                 break;
-            case command::cycle: cycles_.start_cycle(); break;
-            case command::point: cycles_.DoPoint(); break;
-            case command::end: cycles_.end_cycle(); break;
-            case command::thread0: cycles_.AutoThread(); break;
-            case command::frate:
+            case command::cycle:
                 set_references(job_, record);
-                cycles_.rates_read(record);
+                cycles_.start_cycle();
+                cycle_started_ = true;
                 break;
+            case command::point: cycles_.DoPoint(); break;
+            case command::end:
+                cycles_.end_cycle();
+                job_.CycleNo = seq::none;
+                job_.rates.holes.reset();
+                break;
+            case command::thread0: cycles_.AutoThread(); break;
             case command::mdi:
                 moves_.blocks.lines.WriteLine(record.text, line_writer::kind::text);
                 break;
@@ -133,12 +176,15 @@ private:
     move_writer moves_;
     arc_writer arcs_;
     cycle_writer cycles_;
+    bool cycle_started_ =
+        false;  // the next record other than a reference must be a hole or a rapid
 };
 
 }  // namespace
 
-void post_toolpath(post_job& job, input_files& inputs, output_file& nc, double peck_clearance) {
-    main_loop(job, inputs, nc, peck_clearance).run();
+void post_toolpath(post_job& job, input_files& inputs, output_file& nc,
+                   const run_time_answers& answers) {
+    main_loop(job, inputs, nc, answers).run();
 }
 
 }  // namespace quintor::post

@@ -63,7 +63,7 @@ int run_with_format(const std::string& FormatFileName, const arguments& args, co
         con.move_cursor(progress_column, progress_row);
         ui.say("Processing - please wait...");
     }
-    post_toolpath(job, inputs, nc, answers.PeckClearance);
+    post_toolpath(job, inputs, nc, answers);
     nc.close();
     ui.say_line(LineBreak);
     return exit_success;

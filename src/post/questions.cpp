@@ -14,13 +14,13 @@ struct reference_question {
     letter machine::*axis;
     std::string_view after;
     std::string_view default_answer;
-    ref::index last_position = ref::index{};
+    int last_position = -1;  // of H, V and D
 };
 
 constexpr auto reference_questions = std::to_array<reference_question>({
-    {ref::TOOLH, "Enter ", &machine::HCode, " value for tool change:", "0", ref::H},
-    {ref::TOOLV, "Now, enter the ", &machine::VCode, " value for tool change:", "0", ref::V},
-    {ref::TOOLD, "What is the ", &machine::DCode, " value for tool change?", "5", ref::D},
+    {ref::TOOLH, "Enter ", &machine::HCode, " value for tool change:", "0", 0},
+    {ref::TOOLV, "Now, enter the ", &machine::VCode, " value for tool change:", "0", 1},
+    {ref::TOOLD, "What is the ", &machine::DCode, " value for tool change?", "5", 2},
     {ref::MAXRPM, "What is the maximum RPM you would like?", nullptr, "", "3000"},
     {ref::WORKH, "Enter ", &machine::HCode, " value for work position block:", "0"},
     {ref::WORKV, "Now, enter the ", &machine::VCode, " value for work position block:", "0"},
@@ -35,7 +35,7 @@ void ask_about_fixtures(post_job& job, run_time_answers& answers) {
     answers.FixtureNumber = 1;
     answers.ReverseFixtures = ui.YesNoQuestion(
         "Do you want to \"reverse\" the order of fixtures on every other tool?", 'N');
-    job.SetTechValue(ref::WORK, answers.FixtureNumber);
+    job.Value[ref::WORK] = answers.FixtureNumber;
     answers.TwoOrientations =
         ui.YesNoQuestion("Have you used a \"COPY\" to for 2 different part orientations?", 'N');
 }
@@ -65,8 +65,8 @@ run_time_answers AskRunTimeValues(post_job& job) {
         const double answer = ui.NumberQuestion(joined(question.before, axis, question.after),
                                                 question.default_answer);
         job.Value[question.reference] = answer;
-        if (question.last_position != ref::index{} && m.formats[axis].Incremental) {
-            job.Last[question.last_position] = answer;
+        if (question.last_position >= 0 && m.formats[axis].Incremental) {
+            answers.last_position[question.last_position] = answer;
         }
     }
     return answers;

@@ -1,6 +1,9 @@
 // The questions that the format file calls for, asked before the first record is posted.
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "post/input/job.h"
 
 namespace quintor::post {
@@ -12,6 +15,7 @@ struct run_time_answers {
     int FixtureNumber = 0;
     bool ReverseFixtures = false;
     bool TwoOrientations = false;
+    std::array<std::optional<double>, 3> last_position;  // of H, V and D, for <LASTH> and the like
 };
 
 run_time_answers AskRunTimeValues(post_job& job);

@@ -35,15 +35,11 @@ inline constexpr std::size_t index_count = 256;
 std::optional<int> reference_named(std::string_view name);
 std::string_view reference_name(int index);
 
-// By reference: its value and the one before. By letter, Last is the value last written.
-struct tech_values {
+// The job's references by index, as the toolpath and the answers at the start have set them. Only
+// the main loop writes them while a run goes on; what the NC program has written so far is the
+// output's to remember.
+struct job_references {
     std::array<double, index_count> Value{};
-    std::array<double, index_count> Last{};
-
-    void SetTechValue(int index, double value) {
-        Last[index] = Value[index];
-        Value[index] = value;
-    }
 };
 
 }  // namespace quintor::post

@@ -1,13 +1,22 @@
-// One run: the machine, the user, and the values that the toolpath reader and the output both
-// change as the toolpath goes by.
+// One run: the machine, the user, and the references that the main loop sets as the toolpath goes
+// by.
 #pragma once
+
+#include <optional>
 
 #include "post/console/dialogue.h"
 #include "post/format/machine.h"
 
 namespace quintor::post {
 
-struct post_job : tech_values {
+// The rates that the toolpath has set, and while a cycle runs, the rate of its holes.
+struct feed_rates {
+    double feed = 0;
+    double plunge = 0;  // 0 for the feed rate
+    std::optional<double> holes;
+};
+
+struct post_job : job_references {
     post_job(const machine& description, dialogue& user)
         : m(description),
           ui(user),
@@ -28,6 +37,7 @@ struct post_job : tech_values {
     bool ask_program_number;
     int CycleNo = seq::none;  // the sequence of the cycle in progress
     bool ClearanceSet = false;
+    feed_rates rates;
 
     // While the second letter set is active, records come from the paired toolpath and their words
     // join the block that the main toolpath began.
@@ -37,9 +47,13 @@ struct post_job : tech_values {
     letter HCode() const { return second_set_active ? m.HCode2 : m.HCode; }
     letter VCode() const { return second_set_active ? m.VCode2 : m.VCode; }
 
+    // The rate that feeds a move: that of the holes while a cycle runs, else the toolpath's.
+    double feed_rate() const { return rates.holes.value_or(rates.feed); }
+
     // A plunge without a rate of its own goes at the feed rate.
     double plunge_rate() const {
-        return Value[ref::PLUNGE] != 0 ? Value[ref::PLUNGE] : Value[ref::FRATE];
+        if (rates.holes) return *rates.holes;
+        return rates.plunge != 0 ? rates.plunge : rates.feed;
     }
 };
 

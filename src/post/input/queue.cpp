@@ -1,6 +1,7 @@
 #include "post/input/queue.h"
 
 #include <utility>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -26,9 +27,25 @@ bool tmr_queue::looks_ahead() const {
     return job_.m.CdcGiven && (name == command::endarc || name == command::contour);
 }
 
+// The references that come first are passed over, and stacked again behind the move.
 void tmr_queue::look_ahead() {
+    std::vector<tmr> references;
     std::optional<tmr> next = GetTmr();
-    if (!next) return;
+    while (next && next->name == command::set) {
+        references.push_back(std::move(*next));
+        next = GetTmr();
+    }
+    const auto restack = [&] {
+        if (next) stack_.PushTmr(std::move(*next));
+        while (!references.empty()) {
+            stack_.PushTmr(std::move(references.back()));
+            references.pop_back();
+        }
+    };
+    if (!next) {
+        restack();
+        return;
+    }
     const point here = current_.at();
     const bool on_the_right = job_.Value[ref::SIDE] == job_.m.DcompRight;
     switch (next->name) {
@@ -40,7 +57,7 @@ void tmr_queue::look_ahead() {
             break;
         default: break;
     }
-    stack_.PushTmr(std::move(*next));
+    restack();
 }
 
 }  // namespace quintor::post

@@ -38,7 +38,8 @@ enum class command {
     thread2,  // X, Y: end; Z: first pass
     thread3,  // X: spring passes; Y: angle; Z: chamfer threads
     thread4,  // X: least cut; Y: spring passes; Z: pitch
-    mdi       // text: one line of the NC program
+    mdi,      // text: one line of the NC program
+    set       // X: the index of a reference; Y: its value
 };
 
 std::string_view command_name(command name);

@@ -143,7 +143,6 @@ bool toolpath_reader::next_header() {
 }
 
 void toolpath_reader::read_payload() {
-    auto& Value = job_.Value;
     switch (in_.code) {
         case rapid:
         case rapid5: read_rapid(); break;
@@ -154,7 +153,10 @@ void toolpath_reader::read_payload() {
         case arc_cw:
         case arc_ccw: read_arc(); break;
         case tool_parameters:
-            for (int i = ref::VAL1; i <= ref::VAL10; ++i) Value[i] = in_.ReadFloat();
+            for (int i = ref::VAL1; i <= ref::VAL10; ++i) {
+                if (i != ref::VAL1) push();
+                set(static_cast<ref::index>(i), in_.ReadFloat());
+            }
             break;
         case reserved5:
         case reserved6: in_.SkipBytes(reserved_record_bytes); break;
@@ -210,6 +212,15 @@ void toolpath_reader::yield(command name, double x, double y, double z) {
     record_.Z = z;
 }
 
+void toolpath_reader::set(ref::index reference, double value) {
+    yield(command::set, reference, value);
+}
+
+void toolpath_reader::then_set(ref::index reference, double value) {
+    push();
+    set(reference, value);
+}
+
 void toolpath_reader::ReadPoint(command name) {
     record_.name = name;
     record_.X = in_.ReadFloat();
@@ -232,12 +243,7 @@ void toolpath_reader::read_header() {
     in_.SkipBytes(2 * header_words - int_bytes);
 }
 
-void toolpath_reader::read_rapid() {
-    ReadPoint(command::position);
-    if (!std::exchange(job_.ClearanceSet, true)) {
-        job_.Value[ref::RPLANE] = job_.Value[ref::VCLEAR] = record_.Z;
-    }
-}
+void toolpath_reader::read_rapid() { ReadPoint(command::position); }
 
 // The code gives the sense seen from the tip of the normal, which in a toolpath that was turned
 // over points along -Z. Older lathe toolpaths give that normal to every clockwise arc, so for a
@@ -261,22 +267,26 @@ void toolpath_reader::read_arc() {
 }
 
 void toolpath_reader::read_cutter() {
-    job_.SetTechValue(ref::CORNER, in_.ReadFloat());
-    job_.SetTechValue(ref::TOOLRAD, in_.ReadFloat());
-    job_.Last[ref::TOOLDIAM] = 2 * job_.Last[ref::TOOLRAD];
-    job_.Value[ref::TOOLDIAM] = 2 * job_.Value[ref::TOOLRAD];
+    const double corner = in_.ReadFloat();
+    tool_radius_ = in_.ReadFloat();
     in_.SkipBytes(2 * float_bytes + 1);  // up to the flags
 
     // Older files lack the library number, and end with a pad byte in its place.
     if (has_current_layout()) in_.SkipBytes(1);
     has_lathe_tool_ = in_.code == lathe_cutter;
-    if (has_lathe_tool_) read_lathe_cutter();
+    if (has_lathe_tool_) {
+        read_lathe_cutter();
+        push();
+    }
     if (!has_current_layout()) in_.SkipBytes(1);
+    set(ref::CORNER, corner);
+    then_set(ref::TOOLRAD, tool_radius_);
+    then_set(ref::TOOLDIAM, 2 * tool_radius_);
 }
 
 void toolpath_reader::read_lathe_cutter() {
     const int style = entry_or_zero(lathe_styles, in_.ReadInt());
-    yield(command::style, job_.Value[ref::TOOLRAD], style, spindle_unchanged);
+    yield(command::style, tool_radius_, style, spindle_unchanged);
     push();
     in_.SkipBytes(int_bytes);  // the insert's sides
     yield(command::turret, in_.ReadInt());
@@ -285,7 +295,6 @@ void toolpath_reader::read_lathe_cutter() {
 
 void toolpath_reader::read_compensation() {
     ReadPoint(command::infeed);
-    job_.Value[ref::SCLEAR] = distance({job_.Last[ref::H], job_.Last[ref::V]}, record_.at());
     if (seeking_paired_start()) {
         PairedStarted = true;
         return;
@@ -298,7 +307,7 @@ void toolpath_reader::read_drill_cycle() {
     const int kind = in_.ReadInt();
     const seq::number sequence = entry_or_zero(cycle_sequences, kind);
     if (sequence == seq::none) job_.ui.ErrorBox(joined("Unknown kind of drill cycle: ", kind, '.'));
-    job_.Value[ref::DWELL] = in_.ReadFloat();
+    const double dwell = in_.ReadFloat();
     yield(command::cycle, sequence, in_.ReadFloat());
     push();
 
@@ -311,20 +320,24 @@ void toolpath_reader::read_drill_cycle() {
     const double between_holes = in_.ReadFloat();
     PlungeClearance = in_.ReadFloat();
     yield(command::clear, bore_clearance, PlungeClearance, between_holes);
+    then_set(ref::DWELL, dwell);
 }
 
 void toolpath_reader::read_hole() {
     const point hole_at{in_.ReadFloat(), in_.ReadFloat()};
     if (has_current_layout()) {
         const double top = in_.ReadFloat();
-        job_.SetTechValue(ref::POINTD, top);
-        job_.SetTechValue(ref::VCLEAR, top + PlungeClearance);
-        job_.SetTechValue(ref::DEPTH, in_.ReadFloat() - top);
+        const double depth = in_.ReadFloat() - top;
+        yield(command::point, hole_at.h, hole_at.v, -depth);
+        then_set(ref::DEPTH, depth);
+        then_set(ref::VCLEAR, top + PlungeClearance);
+        then_set(ref::POINTD, top);
     } else {
         in_.SkipBytes(float_bytes);
-        job_.SetTechValue(ref::DEPTH, -in_.ReadFloat());
+        const double depth = -in_.ReadFloat();
+        yield(command::point, hole_at.h, hole_at.v, -depth);
+        then_set(ref::DEPTH, depth);
     }
-    yield(command::point, hole_at.h, hole_at.v, -job_.Value[ref::DEPTH]);
 }
 
 point toolpath_reader::read_thread_move() {
@@ -363,10 +376,7 @@ void toolpath_reader::read_thread() {
 }
 
 void toolpath_reader::read_tool_change() {
-    if (const int program = in_.ReadInt(); program > 0) {
-        job_.ask_program_number = false;
-        job_.Value[ref::PROGRAM] = program;
-    }
+    const int program = in_.ReadInt();
     const int first_number = in_.ReadInt();
     const int increment = in_.ReadInt();
     renumber(job_.numbering, first_number, increment);
@@ -387,9 +397,10 @@ void toolpath_reader::read_tool_change() {
     yield(command::speed, std::abs(speed), (units_flags & surface_speed_flag) != 0,
           feed_per_minute_);
     push();
-    yield(command::style, job_.Value[ref::TOOLRAD], 0, speed < 0);
+    yield(command::style, tool_radius_, 0, speed < 0);
     push();
     yield(command::fluid, coolant);
+    if (program > 0) then_set(ref::PROGRAM, program);
 }
 
 void toolpath_reader::read_text() {

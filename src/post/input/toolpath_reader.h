@@ -32,6 +32,10 @@ private:
     void push();
     void yield(command name, double x = 0, double y = 0, double z = 0);
 
+    // A reference that the main loop sets; then_set stacks the record in hand first.
+    void set(ref::index reference, double value);
+    void then_set(ref::index reference, double value);
+
     void ReadPoint(command name);
     void read_header();
     void read_rapid();
@@ -55,6 +59,7 @@ private:
     tmr record_;
 
     double PlungeClearance = 0;
+    double tool_radius_ = 0;
     double feed_rate_ = 0;  // the rates that the toolpath has set
     double plunge_rate_ = 0;
     bool feed_per_minute_ = true;  // as the last tool change says

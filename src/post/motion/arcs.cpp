@@ -14,7 +14,6 @@ constexpr double least_corner_sine = 0.001;
 constexpr double well_conditioned_sweep = full_turn / 3;
 
 constexpr double least_chord_angle = 1e-5;
-constexpr double full_turn_degrees = 360;
 
 // Rounding the start, the end and twice the centre to the last digit, by up to half a step along
 // each axis, can part the distances of start and end from the centre by this many steps. An arc
@@ -73,13 +72,12 @@ bool arc_writer::DoArc() {
 
 arc_writer::arc arc_writer::read_arc() {
     const tmr& centre = queue_.current();
-    auto& Value = job_.Value;
     arc a{centre.name == command::cw ? clockwise : counter_clockwise, centre.at(),
           moves_.position()};
-    job_.SetTechValue(ref::HCTR, a.centre.h);
-    job_.SetTechValue(ref::VCTR, a.centre.v);
+    described(ref::HCTR) = a.centre.h;
+    described(ref::VCTR) = a.centre.v;
     set_centre_values(a);
-    job_.ui.trace("I,JVals: ", Value[ref::IVAL], Value[ref::JVAL]);
+    job_.ui.trace("I,JVals: ", described(ref::IVAL), described(ref::JVAL));
 
     queue_.NextTmr();
     const tmr& end = queue_.current();
@@ -88,7 +86,6 @@ arc_writer::arc arc_writer::read_arc() {
     }
     a.end = end.at();
     a.d = end.Z;
-    moves_.sequences.SetHVD(a.end, a.d);
     job_.ui.trace("ENd point: ", a.end.h, a.end.v);
 
     a.start_angle = Direction(a.centre, a.start);
@@ -96,21 +93,21 @@ arc_writer::arc arc_writer::read_arc() {
     a.radius = distance(a.centre, a.end);
     end_tangent_ = a.end_angle + int{a.dir} * HalfPi;
     if (job_.m.CdcGiven) CdcVector();
-    Value[ref::STARTANG] = ToDegrees(a.start_angle);
-    Value[ref::ENDANG] = ToDegrees(a.end_angle);
+    described(ref::STARTANG) = ToDegrees(a.start_angle);
+    described(ref::ENDANG) = ToDegrees(a.end_angle);
 
     if (is_closed(a.end, a.radius, a.end_angle - a.start_angle)) a.end_angle = a.start_angle;
     ArcSweepFix(a.start_angle, a.end_angle, a.dir, 0);
-    Value[ref::SWEEP] = ToDegrees(a.end_angle - a.start_angle);
-    Value[ref::ARCRAD] = a.radius;
+    described(ref::SWEEP) = ToDegrees(a.end_angle - a.start_angle);
+    described(ref::ARCRAD) = a.radius;
     job_.ui.trace("Radius = ", a.radius);
     return a;
 }
 
 void arc_writer::set_centre_values(const arc& a) {
     const point origin = job_.m.CtrIncremental ? a.start : point{};
-    job_.Value[ref::IVAL] = a.centre.h - origin.h;
-    job_.Value[ref::JVAL] = a.centre.v - origin.v;
+    described(ref::IVAL) = a.centre.h - origin.h;
+    described(ref::JVAL) = a.centre.v - origin.v;
 }
 
 // From the corner at the arc's end to where the centre of a cutter of unit radius stands.
@@ -124,8 +121,8 @@ void arc_writer::CdcVector() {
     const double middle = (lead + tangent) / 2;
     const double sine = std::sin(std::abs(middle - lead));
     const double length = sine < least_corner_sine ? 1 : 1 / sine;
-    job_.Value[ref::HCDC] = std::cos(middle) * length;
-    job_.Value[ref::VCDC] = std::sin(middle) * length;
+    described(ref::HCDC) = std::cos(middle) * length;
+    described(ref::VCDC) = std::sin(middle) * length;
 }
 
 // The shortest move that both axes can show.
@@ -193,10 +190,9 @@ void arc_writer::write_chords(const arc& a) {
 
 void arc_writer::write_quadrants(const arc& whole) {
     dialogue& ui = job_.ui;
-    const auto& Last = job_.Last;
     ui.trace("raw Start, End Vect's: ", NormAngle(whole.start_angle), NormAngle(whole.end_angle));
-    ui.trace("LastH, V: ", Last[ref::H], Last[ref::V]);
-    ui.trace("LastCtrH, V: ", Last[ref::HCTR], Last[ref::VCTR]);
+    ui.trace("LastH, V: ", blocks_.last_position().h, blocks_.last_position().v);
+    ui.trace("LastCtrH, V: ", whole.centre.h, whole.centre.v);
     ui.trace("R1,R2: ", distance(whole.centre, whole.start), whole.radius);
     ui.trace("Start, End (ordered): ", whole.start_angle, whole.end_angle);
     ui.trace("SweepVect: ", whole.sweep());
@@ -216,7 +212,6 @@ void arc_writer::write_quadrants(const arc& whole) {
 }
 
 void arc_writer::write_piece(const arc& whole, double from_angle, double to_angle) {
-    auto& Value = job_.Value;
     const bool is_last = to_angle == whole.end_angle;
     arc piece = whole;
     piece.start = moves_.position();
@@ -226,39 +221,38 @@ void arc_writer::write_piece(const arc& whole, double from_angle, double to_angl
         return;
     }
     set_centre_values(piece);
-    Value[ref::STARTANG] = ToDegrees(from_angle);
-    Value[ref::ENDANG] = ToDegrees(to_angle);
+    described(ref::STARTANG) = ToDegrees(from_angle);
+    described(ref::ENDANG) = ToDegrees(to_angle);
     const double sweep = ToDegrees(to_angle - from_angle);
-    Value[ref::SWEEP] = job_.m.ByQuadrants ? std::abs(sweep) : sweep;
+    described(ref::SWEEP) = job_.m.ByQuadrants ? std::abs(sweep) : sweep;
 
     if (job_.m.CdcGiven && is_last) {
         CdcVector();
     } else if (job_.m.CdcGiven) {
         const int inside = whole.dir == clockwise ? job_.m.DcompRight : job_.m.DcompLeft;
-        const double angle = Value[ref::SIDE] == inside ? to_angle + half_turn : to_angle;
-        Value[ref::HCDC] = std::cos(angle);
-        Value[ref::VCDC] = std::sin(angle);
+        const double angle = job_.Value[ref::SIDE] == inside ? to_angle + half_turn : to_angle;
+        described(ref::HCDC) = std::cos(angle);
+        described(ref::VCDC) = std::sin(angle);
     }
     write_blocks(piece);
 }
 
 void arc_writer::write_blocks(const arc& a) {
     const machine& m = job_.m;
-    const double rate = job_.Value[ref::FRATE];
-    const double last_rate = m.ByQuadrants ? job_.Last[ref::FRATE] : job_.Last[m.FRateLetter];
+    const double rate = job_.feed_rate();
+    // By quadrants each piece restates a rate that is not 0.
+    const double last_rate = m.ByQuadrants ? 0 : blocks_.words.last(m.FRateLetter);
     job_.ui.trace("F Vals: ", last_rate, rate);
     job_.ui.trace("H,VVals: ", a.end.h, a.end.v);
     moves_.note_move(a.end);
-    mirror_values();
+    const word_values values{a.end, a.d, rate, described_, true};
     if (m.has(sequence(a))) {
-        moves_.sequences.DoSequence(sequence(a), a.end, a.d);
-        if (m.ByQuadrants) {
-            job_.Last[ref::H] = a.end.h;
-            job_.Last[ref::V] = a.end.v;
-        }
+        moves_.sequences.DoSequence(sequence(a), values);
+        if (m.ByQuadrants) blocks_.set_position(a.end);
         return;
     }
-    AddArcCodes(a.dir);
+    blocks_.give(values);
+    AddArcCodes(a.dir, values);
     blocks_.AddHV(a.end);
     blocks_.Moved = true;  // a full circle has no axis word, and needs its feed rate all the same
     if (rate != last_rate) blocks_.Add(m.FRateLetter, rate);
@@ -266,7 +260,7 @@ void arc_writer::write_blocks(const arc& a) {
         blocks_.WriteBlock();
         blocks_.Add(m.Circle2Letter, m.Circle2Val);
     }
-    AddCentreWords();
+    AddCentreWords(values);
     blocks_.WriteBlock();
 }
 
@@ -282,23 +276,7 @@ turning arc_writer::written_sense(turning dir) const {
     return dir == clockwise ? counter_clockwise : clockwise;
 }
 
-// The words of V change their sign as they are written; the values that describe the arc along V,
-// or by its sense, are mirrored with them. The radius and everything along H stay.
-void arc_writer::mirror_values() {
-    if (!blocks_.words.mirrored()) return;
-    auto& Value = job_.Value;
-    const auto mirrored_angle = [](double degrees) {
-        return std::fmod(full_turn_degrees - std::fmod(degrees, full_turn_degrees),
-                         full_turn_degrees);
-    };
-    Value[ref::JVAL] = -Value[ref::JVAL];
-    Value[ref::VCDC] = -Value[ref::VCDC];
-    Value[ref::STARTANG] = mirrored_angle(Value[ref::STARTANG]);
-    Value[ref::ENDANG] = mirrored_angle(Value[ref::ENDANG]);
-    if (!job_.m.ByQuadrants) Value[ref::SWEEP] = -Value[ref::SWEEP];
-}
-
-void arc_writer::AddArcCodes(turning dir) {
+void arc_writer::AddArcCodes(turning dir, const word_values& values) {
     const machine& m = job_.m;
     if (written_sense(dir) == clockwise) {
         blocks_.Add(m.CwCode, m.CwVal);
@@ -307,27 +285,26 @@ void arc_writer::AddArcCodes(turning dir) {
     }
     blocks_.Add(m.CircDirLetter,
                 written_sense(dir) == clockwise ? m.CircDirValue1 : m.CircDirValue2);
-    AddCdcWords();
+    AddCdcWords(values);
 }
 
-void arc_writer::AddCdcWords() {
+void arc_writer::AddCdcWords(const word_values& values) {
     if (!job_.m.CdcGiven || job_.Value[ref::SCLEAR] == 0) return;
-    blocks_.Add(job_.m.CDCCodes[0], job_.Value[ref::HCDC]);
-    blocks_.Add(job_.m.CDCCodes[1], job_.Value[ref::VCDC]);
+    blocks_.Add({job_.m.CDCCodes[0], ref::HCDC, false}, values);
+    blocks_.Add({job_.m.CDCCodes[1], ref::VCDC, false}, values);
 }
 
-void arc_writer::AddCentreWords() {
+void arc_writer::AddCentreWords(const word_values& values) {
     blocks_.Moved = true;
     if (job_.second_set_active) return;  // it has no centre letters
     const auto& codes = job_.m.CtrCodes;
-    const auto& Value = job_.Value;
     if (codes[1] == no_letter) {
-        blocks_.Add(codes[0], Value[ref::ARCRAD]);
+        blocks_.Add({codes[0], ref::ARCRAD, false}, values);
         return;
     }
-    blocks_.Add(codes[0], Value[ref::IVAL]);
-    blocks_.Add(codes[1], Value[ref::JVAL]);
-    blocks_.Add(codes[2], Value[ref::ARCRAD]);
+    blocks_.Add({codes[0], ref::IVAL, false}, values);
+    blocks_.Add({codes[1], ref::JVAL, false}, values);
+    blocks_.Add({codes[2], ref::ARCRAD, false}, values);
 }
 
 }  // namespace quintor::post

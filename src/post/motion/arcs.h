@@ -2,6 +2,9 @@
 // meant from the rounded numbers that it gets.
 #pragma once
 
+#include <algorithm>
+#include <array>
+
 #include "post/input/queue.h"
 #include "post/motion/moves.h"
 
@@ -36,7 +39,6 @@ private:
     int sequence(const arc& a) const {
         return written_sense(a.dir) == clockwise ? seq::CWCODE : seq::CCWCODE;
     }
-    void mirror_values();
 
     arc read_arc();
     void set_centre_values(const arc& a);
@@ -52,15 +54,31 @@ private:
     void write_quadrants(const arc& whole);
     void write_piece(const arc& whole, double from_angle, double to_angle);
     void write_blocks(const arc& a);
-    void AddArcCodes(turning dir);
-    void AddCdcWords();
-    void AddCentreWords();
+    void AddArcCodes(turning dir, const word_values& values);
+    void AddCdcWords(const word_values& values);
+    void AddCentreWords(const word_values& values);
+
+    double& described(ref::index reference) {
+        return std::ranges::find(described_, reference, &reference_value::reference)->value;
+    }
 
     post_job& job_;
     tmr_queue& queue_;
     move_writer& moves_;
     block_writer& blocks_;
     double end_tangent_ = 0;
+
+    // The references that describe the arc in hand, which its words take.
+    std::array<reference_value, 10> described_ = {{{ref::HCTR, 0},
+                                                   {ref::VCTR, 0},
+                                                   {ref::IVAL, 0},
+                                                   {ref::JVAL, 0},
+                                                   {ref::STARTANG, 0},
+                                                   {ref::ENDANG, 0},
+                                                   {ref::SWEEP, 0},
+                                                   {ref::ARCRAD, 0},
+                                                   {ref::HCDC, 0},
+                                                   {ref::VCDC, 0}}};
 };
 
 }  // namespace quintor::post

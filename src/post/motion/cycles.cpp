@@ -15,46 +15,24 @@ constexpr double spring_place = 10000;
 
 }  // namespace
 
+void cycle_writer::cancel() {
+    moves_.sequences.DoSequence(seq::CANCEL, moves_.sequences.values_at(moves_.position()));
+}
+
 tmr cycle_writer::next_record() {
     queue_.NextTmr();
     return queue_.current();
 }
 
+// The main loop has set the cycle's number and rate, and hands it the hole or the rapid that
+// follows.
 void cycle_writer::start_cycle() {
-    dialogue& ui = job_.ui;
-    ui.trace("Start of cycle: LastH,V: ", job_.Last[ref::H], job_.Last[ref::V]);
+    const point last = moves_.blocks.last_position();
+    job_.ui.trace("Start of cycle: LastH,V: ", last.h, last.v);
     if (!job_.ClearanceSet) {
-        ui.ErrorBox("You did not set your CLEARance or RPLANE! (you might crash your tool).");
+        job_.ui.ErrorBox("You did not set your CLEARance or RPLANE! (you might crash your tool).");
     }
-    job_.CycleNo = Round(queue_.current().X);
     PointCycle = false;
-
-    // The holes are fed at the cycle's rate, and the moves after the cycle at the rates before it.
-    auto& Value = job_.Value;
-    rates_before_.emplace(Value[ref::FRATE], Value[ref::PLUNGE]);
-    if (queue_.current().Y != 0) Value[ref::FRATE] = queue_.current().Y;
-    hole_rate_ = Value[ref::FRATE];
-    Value[ref::PLUNGE] = 0;
-
-    const tmr first = next_record();
-    if (first.name == command::point) {
-        ui.trace("Nopeck, Cycle, PeckCycle: ", job_.m.NoPeck, ' ', job_.CycleNo, ' ', seq::PECK);
-        DoPoint();
-    } else if (first.name == command::position) {
-        moves_.Rapid2(first.at());
-    } else {
-        ui.ErrorBox(joined("Cycle followed by >", command_name(first.name), "<."));
-    }
-}
-
-void cycle_writer::rates_read(const tmr& record) {
-    if (!rates_before_) return;
-    auto& [feed, plunge] = *rates_before_;
-    if (record.X != feed) hole_rate_ = record.X;
-    feed = record.X;
-    plunge = record.Y;
-    job_.Value[ref::FRATE] = hole_rate_;
-    job_.Value[ref::PLUNGE] = 0;
 }
 
 void cycle_writer::DoPoint() {
@@ -73,7 +51,7 @@ void cycle_writer::DoPoint() {
         CycleMove(hole_kind::first);
     } else if (moves_.tool_change_due() || (held && moves_.move_count() != moves_at_last_hole_)) {
         // Any other move makes the control forget its cycle.
-        if (held) moves_.sequences.DoSequence(seq::CANCEL, moves_.position());
+        if (held) cancel();
         CycleMove(hole_kind::first);
     } else if (held && !moves_.sequences.needs_restart(approach_of(queue_.current()))) {
         CycleMove(hole_kind::held);
@@ -91,7 +69,7 @@ point cycle_writer::approach_of(const tmr& record) const {
 }
 
 void cycle_writer::CycleMove(hole_kind kind) {
-    auto& Value = job_.Value;
+    const auto& Value = job_.Value;
     const tmr& record = queue_.current();
     const point hole = record.at();
     const double clearance = Value[ref::SCLEAR];
@@ -100,9 +78,10 @@ void cycle_writer::CycleMove(hole_kind kind) {
 
     point bottom = hole;
     const point approach = approach_of(record);
+    std::array<reference_value, 1> groove{};
     if (job_.CycleNo == seq::GROOVE) {
         job_.ui.trace("Cycle(Groove Rapid: ", approach.h, approach.v);
-        job_.SetTechValue(ref::SCLEAR, approach.v);
+        groove[0] = {ref::SCLEAR, approach.v};
         bottom.v += record.Z;
     } else {
         job_.ui.trace("NOT Groove; Rapiding to: ", hole.h, hole.v);
@@ -110,25 +89,25 @@ void cycle_writer::CycleMove(hole_kind kind) {
     }
     // The control takes the tool to each further hole of a cycle that it holds: the references are
     // as after the rapid, so that the hole's words come out as the first hole's did.
+    block_writer& blocks = moves_.blocks;
     if (kind == hole_kind::held) {
-        job_.Last[ref::H] = approach.h;
-        job_.Last[ref::V] = approach.v;
+        blocks.set_position(approach);
     } else {
         moves_.Rapid2(approach);
     }
-    const point approach_words{job_.Last[job_.m.HCode], job_.Last[job_.m.VCode]};
+    const point approach_words{blocks.words.last(job_.m.HCode), blocks.words.last(job_.m.VCode)};
     moves_.note_move(hole);
-    moves_.sequences.DoSequence(job_.CycleNo, bottom, 0,
+    word_values values = hole_values(bottom);
+    if (job_.CycleNo == seq::GROOVE) values.more = groove;
+    moves_.sequences.DoSequence(job_.CycleNo, values,
                                 kind == hole_kind::first ? std::nullopt : std::optional(approach));
 
     // The bottom was written last, but the cycle has taken the tool out again; a held cycle from a
     // bottom that may have been written before.
     const bool held = kind == hole_kind::held;
-    if (held || job_.Last[job_.m.HCode] != approach_words.h) moves_.blocks.Force(ref::H);
-    if (job_.Last[job_.m.VCode] != approach_words.v) moves_.blocks.Force(ref::V);
-    job_.Last[ref::H] = hole.h;
-    job_.Last[ref::V] = hole.v;
-    Value[ref::SCLEAR] = clearance;
+    if (held || blocks.words.last(job_.m.HCode) != approach_words.h) blocks.Force(ref::H);
+    if (blocks.words.last(job_.m.VCode) != approach_words.v) blocks.Force(ref::V);
+    blocks.set_position(hole);
 }
 
 void cycle_writer::PeckDrill(point hole, double bite) {
@@ -154,13 +133,10 @@ void cycle_writer::PeckDrill(point hole, double bite) {
 
 void cycle_writer::end_cycle() {
     if (std::exchange(PointCycle, false)) {
-        if (is_held_by_control()) moves_.sequences.DoSequence(seq::CANCEL, moves_.position());
-    } else if (job_.Last[ref::D] < job_.Value[ref::RPLANE]) {
+        if (is_held_by_control()) cancel();
+    } else if (moves_.blocks.last_d() < job_.Value[ref::RPLANE]) {
         moves_.Rapid2(moves_.position());
     }
-    job_.CycleNo = seq::none;
-    if (rates_before_) std::tie(job_.Value[ref::FRATE], job_.Value[ref::PLUNGE]) = *rates_before_;
-    rates_before_.reset();
 }
 
 // The control's cycle leaves the tool where it began, at the approach point.
@@ -178,22 +154,24 @@ void cycle_writer::AutoThread() {
     const double crest = outside ? std::max(start.Y, end.Y) : start.Y;
     const point root{end.X, end.Y - outward * depth};
 
-    auto& Value = job_.Value;
-    Value[ref::TAPER] = end.Y - start.Y;
-    const double feed_rate = std::exchange(Value[ref::FRATE], cut.Z);  // the pitch
+    const auto& Value = job_.Value;
+    const double taper = end.Y - start.Y;
     moves_.Rapid2({start.X, crest + outward * Value[ref::SCLEAR]});
 
-    job_.SetTechValue(ref::TPARAMS, chamfer_place * passes.Z + spring_place * passes.X + passes.Y);
-    job_.SetTechValue(ref::VBITE, cut.X);
-    job_.SetTechValue(ref::VLEAVE, cut.Y);
-    job_.SetTechValue(ref::STARTANG, Value[ref::TAPER]);
-    job_.SetTechValue(ref::DEPTH, depth);
-    job_.SetTechValue(ref::PECK1, end.Z);
+    const std::array<reference_value, 7> thread = {{
+        {ref::TAPER, taper},
+        {ref::TPARAMS, chamfer_place * passes.Z + spring_place * passes.X + passes.Y},
+        {ref::VBITE, cut.X},
+        {ref::VLEAVE, cut.Y},
+        {ref::STARTANG, taper},
+        {ref::DEPTH, depth},
+        {ref::PECK1, end.Z},
+    }};
     job_.ui.trace("HighestV, VClear, Mult: ", crest, Value[ref::VCLEAR], outward);
     job_.ui.trace("Result: ", crest + outward * Value[ref::VCLEAR]);
 
-    moves_.sequences.DoSequence(seq::AUTOTHREAD, root);
-    Value[ref::FRATE] = feed_rate;
+    const double pitch = cut.Z;
+    moves_.sequences.DoSequence(seq::AUTOTHREAD, {root, 0, pitch, thread});
     for (const auto reference : {ref::FRATE, ref::H, ref::V}) moves_.blocks.Force(reference);
 }
 

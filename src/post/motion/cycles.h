@@ -16,31 +16,27 @@ public:
     cycle_writer(post_job& job, tmr_queue& queue, move_writer& moves, double peck_clearance)
         : job_(job), queue_(queue), moves_(moves), PeckClearance(peck_clearance) {}
 
-    // Each begins at the current record, and may take more.
+    // Each begins at the current record; AutoThread takes more.
     void start_cycle();
     void DoPoint();
     void end_cycle();
     void AutoThread();
-
-    // Inside a cycle, the rates that the toolpath sets hold after it. Its holes go on at its own
-    // rate unless the feed rate changes.
-    void rates_read(const tmr& record);
 
 private:
     bool is_held_by_control() const { return job_.m.sequences[job_.CycleNo].SeqCancel; }
     enum class hole_kind { first, further, held };  // held: a further one that the control holds
     point approach_of(const tmr& record) const;
     void CycleMove(hole_kind kind);
+    word_values hole_values(point bottom) const { return moves_.sequences.values_at(bottom); }
     void PeckDrill(point hole, double bite);
     tmr next_record();
+    void cancel();
 
     post_job& job_;
     tmr_queue& queue_;
     move_writer& moves_;
     double PeckClearance;
-    bool PointCycle = false;                                 // the cycle in progress has had a hole
-    std::optional<std::pair<double, double>> rates_before_;  // FRATE and PLUNGE
-    double hole_rate_ = 0;
+    bool PointCycle = false;  // the cycle in progress has had a hole
     std::uint64_t moves_at_last_hole_ = 0;
 };
 

@@ -47,7 +47,7 @@ void move_writer::renew_settings() {
     blocks.motion_sequence = false;  // like the tool change, these words are written in any case
     for (const auto& line : job_.m.sequences[change_sequence_].SeqBody) {
         for (const SeqWord& word : line) {
-            if (is_due(word)) blocks.Add(word.address, word.value, word.hard);
+            if (is_due(word)) blocks.Add(word, sequences.values_at(position()));
         }
         if (blocks.word_count() > 0) blocks.WriteBlock();
     }
@@ -65,28 +65,25 @@ void move_writer::force_position() {
 }
 
 bool move_writer::TC(point at) {
-    auto& Value = job_.Value;
-    auto& Last = job_.Last;
     const bool first = sequences.FirstTool;
     if (first) {
-        Value[ref::TOOL1] = Value[ref::TOOL];
+        blocks.first_tool = job_.Value[ref::TOOL];
         job_.ui.trace("FirstTool!");
         force_position();
-        sequences.DoSequence(seq::STARTCODE, at);
-    } else {
-        Last[ref::COOL] = 0;
+        sequences.DoSequence(seq::STARTCODE, sequences.values_at(at));
     }
-    job_.ui.trace("In TC Just before Force: LastH, V: ", Last[ref::H], Last[ref::V]);
+    job_.ui.trace("In TC Just before Force: LastH, V: ", blocks.last_position().h,
+                  blocks.last_position().v);
     force_position();
     blocks.forget_g_code();
-    job_.ui.trace("In TC Just before DoSequence: H, V: ", Value[ref::H], Value[ref::V]);
+    job_.ui.trace("In TC Just before DoSequence: H, V: ", at.h, at.v);
     const int number = first ? seq::FIRSTTOOLCHANGE : seq::TOOLCHANGE;
-    sequences.DoSequence(number, at);
+    sequences.DoSequence(number, sequences.values_at(at));
     change_sequence_ = number;
     settings_written_ = current_settings();
     blocks.forget_g_code();
     blocks.Force(ref::FRATE);
-    Last[ref::TOOL] = Value[ref::TOOL];
+    blocks.loaded_tool = job_.Value[ref::TOOL];
     return takes_the_tool_to_hv(job_.m.sequences[number]);
 }
 
@@ -125,16 +122,17 @@ void move_writer::mount_tool() {
     }
 }
 
-void move_writer::Feed(point to, double d) {
+void move_writer::Feed(point to, double d, std::optional<double> rate) {
     const machine& m = job_.m;
     mount_tool();
     note_move(to);
     if (blocks.SamePosition(to)) return;
+    const word_values values{to, d, rate.value_or(job_.feed_rate())};
     if (m.has(seq::LINECODE)) {
-        sequences.DoSequence(seq::LINECODE, to, d);
+        sequences.DoSequence(seq::LINECODE, values);
         return;
     }
-    sequences.SetHVD(to, d);
+    blocks.give(values);
     const std::size_t waiting = blocks.word_count();
     blocks.AddHV(to);
     if (!blocks.Moved) {
@@ -142,26 +140,24 @@ void move_writer::Feed(point to, double d) {
         return;
     }
     blocks.Add(m.FeedMoveLetter, m.FeedMoveVal);
-    blocks.Add(m.FRateLetter, job_.Value[ref::FRATE]);
+    blocks.Add(m.FRateLetter, values.rate);
     blocks.WriteBlock();
 }
 
 void move_writer::Plunge(point to, double d) {
     mount_tool();
-    const double feed_rate = std::exchange(job_.Value[ref::FRATE], job_.plunge_rate());
-    Feed(to, d);
-    job_.Value[ref::FRATE] = feed_rate;
+    Feed(to, d, job_.plunge_rate());
 }
 
 // A machine without the sequence still has to make the move.
-void move_writer::feed_by_sequence(int number, point to) {
+void move_writer::feed_by_sequence(int number, const word_values& values) {
     if (!job_.m.has(number)) {
-        Feed(to);
+        Feed(values.at);
         return;
     }
     mount_tool();
-    note_move(to);
-    sequences.DoSequence(number, to);
+    note_move(values.at);
+    sequences.DoSequence(number, values);
 }
 
 void move_writer::infeed(point to) {
@@ -170,11 +166,13 @@ void move_writer::infeed(point to) {
     const point target = PointOnCircle(to, angle, 1);
     job_.ui.trace("Vector of surface: ", ToDegrees(angle));
     job_.ui.trace("\"Target\" point: ", target.h, target.v);
-    job_.Value[ref::HVECTOR] = target.h - to.h;
-    job_.Value[ref::VVECTOR] = (target.v - to.v) * (blocks.words.mirrored() ? -1 : 1);
-    feed_by_sequence(seq::INFEED, to);
+    const std::array<reference_value, 2> vector = {
+        {{ref::HVECTOR, target.h - to.h}, {ref::VVECTOR, target.v - to.v}}};
+    word_values values = sequences.values_at(to);
+    values.more = vector;
+    feed_by_sequence(seq::INFEED, values);
 }
 
-void move_writer::outfeed(point to) { feed_by_sequence(seq::OUTFEED, to); }
+void move_writer::outfeed(point to) { feed_by_sequence(seq::OUTFEED, sequences.values_at(to)); }
 
 }  // namespace quintor::post

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "post/output/sequences.h"
 
@@ -25,16 +26,17 @@ public:
     // The tool change takes the place of the rapid when one is due.
     void Rapid2(point to);
 
-    // Last of TOOL is the tool in the spindle. The first move of a run is made by a tool change,
-    // whatever the number of the tool, and whether or not the toolpath has one.
+    // The first move of a run is made by a tool change, whatever the number of the tool, and
+    // whether or not the toolpath has one.
     bool tool_change_due() const {
-        return sequences.FirstTool || job_.Value[ref::TOOL] != job_.Last[ref::TOOL];
+        return sequences.FirstTool || job_.Value[ref::TOOL] != blocks.loaded_tool;
     }
 
     // Before a cut that no rapid leads to: changes the tool where it stands, when that is due.
     void mount_tool();
 
-    void Feed(point to, double d = 0);
+    // At the rate that feeds a move, or at the one given.
+    void Feed(point to, double d = 0, std::optional<double> rate = std::nullopt);
     void Plunge(point to, double d);
 
     // The moves under cutter compensation, and the one that ends it.
@@ -52,7 +54,7 @@ private:
     // True when the tool-change sequence takes the tool to that point.
     bool TC(point at);
     void force_position();
-    void feed_by_sequence(int number, point to);
+    void feed_by_sequence(int number, const word_values& values);
 
     post_job& job_;
     std::array<point, 2> positions_{};

@@ -33,13 +33,20 @@ void block_writer::Add(letter c, double value, bool hard) {
     const bool is_axis =
         c == job_.HCode() || c == job_.VCode() || c == m_.DCode || c == m_.RotaryLetter;
     const bool unchanged = !forced_[c] && (!is_axis || words.has_last(c)) &&
-                           std::abs(v - job_.Last[c]) < m_.Tolerance / 2;
+                           std::abs(v - words.last(c)) < m_.Tolerance / 2;
     if (unchanged && m_.formats[c].Modal && motion_sequence) {
         ForceOrDiscard(c);
         return;
     }
     forced_[c] = false;
     enter(c, v, *raw);
+}
+
+void block_writer::Add(const SeqWord& sequence_word, const word_values& values) {
+    given_ = values;
+    Add(sequence_word.address, sequence_word.value, sequence_word.hard);
+    given_.more = {};
+    given_.of_arc = false;
 }
 
 void block_writer::require_format(letter c, double value, bool hard) {
@@ -52,51 +59,83 @@ void block_writer::require_format(letter c, double value, bool hard) {
 // Nothing when the reference calls for no word.
 std::optional<double> block_writer::resolve(int index) {
     auto& Value = job_.Value;
-    const auto& Last = job_.Last;
-    switch (index) {
-        case ref::DIRECT: return Value[ref::SPEED] == 0 ? m_.SpindleOff : Value[index];
-        case ref::LASTH: return Last[ref::H];
-        case ref::LASTV: return Last[ref::V];
-        case ref::LASTD: return Last[ref::D];
-        case ref::LASTROTANG: return Last[ref::ROTANGLE];
-        case ref::LASTTOOL: return Last[ref::TOOL];
-        case ref::BLOCK: return static_cast<double>(lines.next_sequence_number());
-        case ref::COOL: return coolant_code();
-        case ref::COOLANTOFF: return m_.Coolant[0];
-        case ref::PLUNGE: return job_.plunge_rate();
-        case ref::HOMEH:
-        case ref::HOMEV: home_report_ = true; return Last[index];
-        case ref::TOOL:
-        case ref::TOOL1: return tool_number(index);
-        case ref::DCOMP:
-            if (Value[ref::DCOMP] != 0 && !job_.second_set_active) return Value[index];
-            job_.ui.trace("Exiting Add for DComp because DComp = ", Value[ref::DCOMP],
-                          "; SClear = ", Value[ref::SCLEAR], '.');
-            return std::nullopt;
-        case ref::SIDE:
-            if (Value[ref::DCOMP] != 0) return compensation_side();
-            job_.ui.trace("Exiting Add for SIDE; DComp = ", Value[ref::DCOMP],
-                          "; SClear = ", Value[ref::SCLEAR], '.');
-            return std::nullopt;
-        case ref::NEXTTOOL:
-            if (Value[index] == Value[ref::TOOL]) return std::nullopt;
-            return Value[index];
-        case ref::PROGRAM:
-            if (std::exchange(job_.ask_program_number, false) && Value[index] == 0) {
-                Value[index] = job_.ui.NumberQuestion(
-                    "Enter the program NUMBER (the NUMBER only, NOT the letter !):", "1");
-            }
-            return Value[index];
-        default: return Value[index];
+    const auto given = std::ranges::find(given_.more, index, &reference_value::reference);
+    std::optional<double> value;
+    if (given != given_.more.end()) {
+        value = given->value;
+    } else {
+        switch (index) {
+            case ref::H: value = given_.at.h; break;
+            case ref::V: value = given_.at.v; break;
+            case ref::D: value = given_.d; break;
+            case ref::FRATE: value = given_.rate; break;
+            case ref::DIRECT: value = Value[ref::SPEED] == 0 ? m_.SpindleOff : Value[index]; break;
+            case ref::LASTH: value = position_.h; break;
+            case ref::LASTV: value = position_.v; break;
+            case ref::LASTD: value = last_d_; break;
+            case ref::LASTROTANG: value = last_rotary_; break;
+            case ref::LASTTOOL: value = loaded_tool; break;
+            case ref::BLOCK: value = static_cast<double>(lines.next_sequence_number()); break;
+            case ref::COOL: value = coolant_code(); break;
+            case ref::COOLANTOFF: value = m_.Coolant[0]; break;
+            case ref::PLUNGE: value = job_.plunge_rate(); break;
+            case ref::HOMEH:
+            case ref::HOMEV:
+                home_report_ = true;
+                value = index == ref::HOMEH ? home_.h : home_.v;
+                break;
+            case ref::TOOL:
+            case ref::TOOL1: value = tool_number(index); break;
+            case ref::DCOMP:
+                if (Value[ref::DCOMP] != 0 && !job_.second_set_active) return Value[index];
+                job_.ui.trace("Exiting Add for DComp because DComp = ", Value[ref::DCOMP],
+                              "; SClear = ", Value[ref::SCLEAR], '.');
+                return std::nullopt;
+            case ref::SIDE:
+                if (Value[ref::DCOMP] != 0) {
+                    value = Value[index];
+                    break;
+                }
+                job_.ui.trace("Exiting Add for SIDE; DComp = ", Value[ref::DCOMP],
+                              "; SClear = ", Value[ref::SCLEAR], '.');
+                return std::nullopt;
+            case ref::NEXTTOOL:
+                if (Value[index] == Value[ref::TOOL]) return std::nullopt;
+                value = Value[index];
+                break;
+            case ref::PROGRAM:
+                if (std::exchange(job_.ask_program_number, false) && Value[index] == 0) {
+                    asked_program_ = job_.ui.NumberQuestion(
+                        "Enter the program NUMBER (the NUMBER only, NOT the letter !):", "1");
+                }
+                value = Value[index] != 0 ? Value[index] : asked_program_.value_or(0);
+                break;
+            default: value = Value[index];
+        }
     }
+    return words.mirrored() ? mirrored(index, *value) : *value;
 }
 
-// A mirror image has its left and right the other way round.
-double block_writer::compensation_side() const {
-    const double side = job_.Value[ref::SIDE];
-    if (!words.mirrored()) return side;
-    if (side == m_.DcompLeft) return m_.DcompRight;
-    return side == m_.DcompRight ? m_.DcompLeft : side;
+// Whether and how a reference mirrors is decided here alone, for every word that a reference
+// gives: a mirror image has its left and right the other way round, and its values along V and its
+// angles turned over. The words of V themselves change their sign as they are formatted.
+double block_writer::mirrored(int index, double value) const {
+    constexpr double full_turn_degrees = 360;
+    switch (index) {
+        case ref::JVAL:
+        case ref::VCDC:
+        case ref::VVECTOR: return -value;
+        case ref::STARTANG:
+        case ref::ENDANG:
+            if (!given_.of_arc) return value;
+            return std::fmod(full_turn_degrees - std::fmod(value, full_turn_degrees),
+                             full_turn_degrees);
+        case ref::SWEEP: return given_.of_arc && !m_.ByQuadrants ? -value : value;
+        case ref::SIDE:
+            if (value == m_.DcompLeft) return m_.DcompRight;
+            return value == m_.DcompRight ? m_.DcompLeft : value;
+        default: return value;
+    }
 }
 
 double block_writer::coolant_code() {
@@ -113,8 +152,9 @@ double block_writer::tool_number(int index) {
         job_.ui.trace("Active Turret is now ", words.active_turret, "------! ");
         if (job_.ui.PostDebug) job_.ui.ReadKeyUpper();
     }
-    if (m_.IncrementalTools <= 0) return job_.Value[index];
-    const double stations = job_.Value[index] - job_.Last[ref::TOOL];
+    const double number = index == ref::TOOL ? job_.Value[ref::TOOL] : first_tool;
+    if (m_.IncrementalTools <= 0) return number;
+    const double stations = number - loaded_tool;
     return stations < 0 ? stations + m_.IncrementalTools : stations;
 }
 
@@ -148,7 +188,7 @@ void block_writer::enter(letter c, double value, double raw) {
     const bool had_moved = Moved;
     if (c == m_.RotaryLetter) {
         Moved = true;
-        job_.Last[ref::ROTANGLE] = job_.Value[ref::ROTANGLE];
+        last_rotary_ = job_.Value[ref::ROTANGLE];
     }
     const bool is_h = c == job_.HCode();
     const bool is_v = c == job_.VCode();
@@ -160,7 +200,9 @@ void block_writer::enter(letter c, double value, double raw) {
     }
 
     const bool is_d = c == m_.DCode && !is_h && !is_v;
-    if (is_h || is_v || is_d) job_.Last[is_h ? ref::H : is_v ? ref::V : ref::D] = raw;
+    if (is_h) position_.h = raw;
+    if (is_v) position_.v = raw;
+    if (is_d) last_d_ = raw;
     const std::optional<double> number = words.CheckInc(c, value);
     if (!number) {
         ForceOrDiscard(c);
@@ -199,7 +241,7 @@ void block_writer::store(letter address, letter requested, double value) {
 // Marks the letter and leaves its last value alone, so that <LASTH> and increments stay true.
 void block_writer::Force(ref::index reference) {
     if (reference == ref::FRATE) {
-        job_.Last[ref::FRATE] = job_.Last[m_.FRateLetter] = 0;
+        words.forget_last(m_.FRateLetter);
     } else if (!words.IncrementalAxes) {
         forced_[reference == ref::H ? job_.HCode() : job_.VCode()] = true;
     }
@@ -214,8 +256,7 @@ bool block_writer::SamePosition(point to) const {
     // The second set must always end the block that the first one began.
     if (job_.second_set_active || forced_[m_.HCode] || forced_[m_.VCode]) return false;
     if (!words.has_last(m_.HCode) || !words.has_last(m_.VCode)) return false;
-    return to == point{job_.Last[ref::H], job_.Last[ref::V]} && m_.formats[m_.HCode].Modal &&
-           m_.formats[m_.VCode].Modal;
+    return to == position_ && m_.formats[m_.HCode].Modal && m_.formats[m_.VCode].Modal;
 }
 
 }  // namespace quintor::post

@@ -25,13 +25,11 @@ void block_writer::abandon_block(std::size_t words_kept) {
 
 // True when the block is to wait for the words of the second set.
 bool block_writer::switch_letter_set() {
-    auto& Last = job_.Last;
     if (job_.second_set_active) {
-        Last[ref::H] = first_set_last_.h;
-        Last[ref::V] = first_set_last_.v;
+        position_ = first_set_last_;
         return job_.second_set_active = false;
     }
-    first_set_last_ = {Last[ref::H], Last[ref::V]};
+    first_set_last_ = position_;
     return job_.second_set_active = job_.CycleNo != seq::none;
 }
 
@@ -101,9 +99,8 @@ void block_writer::report_home() {
     ui.ReadKeyUpper();
     home_report_ = false;
     sums_since_home_ = {};
-    job_.Last[ref::H] = job_.Last[ref::HOMEH] = job_.Value[ref::HOMEH];
-    job_.Last[ref::V] = job_.Last[ref::HOMEV] = job_.Value[ref::HOMEV];
-    ui.trace("Setting LastH,V to )", job_.Last[ref::H], job_.Last[ref::V]);
+    position_ = home_ = {job_.Value[ref::HOMEH], job_.Value[ref::HOMEV]};
+    ui.trace("Setting LastH,V to )", position_.h, position_.v);
 }
 
 }  // namespace quintor::post

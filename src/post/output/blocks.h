@@ -3,6 +3,7 @@
 
 #include <bitset>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,22 @@
 #include "post/output/words.h"
 
 namespace quintor::post {
+
+// A reference's value that the move or the cycle being written hands to its words.
+struct reference_value {
+    ref::index reference;
+    double value;
+};
+
+// What a sequence's or a move's words take for <H>, <V>, <D> and <FRATE>, and for the references in
+// `more`; any other reference is the job's. `of_arc`: the angles describe an arc.
+struct word_values {
+    point at;
+    double d = 0;
+    double rate = 0;
+    std::span<const reference_value> more;
+    bool of_arc = false;
+};
 
 class block_writer {
 public:
@@ -23,8 +40,15 @@ public:
     bool Moved = false;           // an axis word has entered the block
     bool motion_sequence = true;  // false in a setup sequence, which keeps even unchanged words
 
-    // Unless `hard`, the value is the index of a reference. An empty letter adds nothing.
+    // Unless `hard`, the value is the index of a reference, which takes the values last given. An
+    // empty letter adds nothing.
     void Add(letter c, double value, bool hard = true);
+
+    // A word of a sequence, whose references take the given values.
+    void Add(const SeqWord& sequence_word, const word_values& values);
+
+    // The values that the words of the block in hand take, without a `more`.
+    void give(const word_values& values) { given_ = {values.at, values.d, values.rate, {}, false}; }
     void AddH(double h) { Add(job_.HCode(), h); }
     void AddV(double v) { Add(job_.VCode(), v); }
     void AddHV(point to) {
@@ -49,6 +73,17 @@ public:
     // Whether a move to that point would write no axis word.
     bool SamePosition(point to) const;
 
+    // Where the program has taken the tool: the axis values last written (<LASTH>, <LASTV>,
+    // <LASTD>), unless a cycle of the control's has taken it elsewhere since.
+    point last_position() const { return position_; }
+    double last_d() const { return last_d_; }
+    void set_position(point at) { position_ = at; }
+    void set_last_d(double d) { last_d_ = d; }
+
+    // The tool that the program has loaded, and the first one.
+    double loaded_tool = 0;
+    double first_tool = 0;
+
 private:
     struct word {
         letter address;  // gives its place in the block
@@ -58,8 +93,8 @@ private:
 
     void require_format(letter c, double value, bool hard);
     std::optional<double> resolve(int index);
+    double mirrored(int index, double value) const;
     double coolant_code();
-    double compensation_side() const;
     double tool_number(int index);
     bool IsModalG(int code) const;
     bool repeats_g_code(int code);
@@ -84,7 +119,13 @@ private:
     std::optional<int> last_g_code_;
     std::bitset<index_count> forced_;  // by letter
     double d_rapid_value_ = 0;
-    point first_set_last_;  // Last of H and V while the second set is active
+    word_values given_;
+    point position_;
+    double last_d_ = 0;
+    double last_rotary_ = 0;
+    point home_;
+    std::optional<double> asked_program_;
+    point first_set_last_;  // the position of the first set while the second set is active
     bool swap_capture_ = false;
     std::optional<std::string> swapped_line_;
     bool home_report_ = false;

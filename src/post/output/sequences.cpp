@@ -14,25 +14,19 @@ bool is_setup(int number) {
 
 }  // namespace
 
-void sequence_writer::SetHVD(point at, double d) {
-    job_.Value[ref::H] = at.h;
-    job_.Value[ref::V] = at.v;
-    job_.Value[ref::D] = d;
-}
-
-void sequence_writer::DoSequence(int number, point at, double d,
+void sequence_writer::DoSequence(int number, const word_values& values,
                                  std::optional<point> further_hole) {
-    SetHVD(at, d);
+    blocks_.give(values);
     if (seq::is_cycle(number)) {
-        DoCycle(number, further_hole);
+        DoCycle(number, values, further_hole);
         return;
     }
     if (number == seq::ENDCODE) job_.SecondSetEnabled = job_.second_set_active = false;
-    write_lines(number);
+    write_lines(number, values);
     if (number == seq::FIRSTTOOLCHANGE) FirstTool = false;
 }
 
-void sequence_writer::write_lines(int number) {
+void sequence_writer::write_lines(int number, const word_values& values) {
     trace_sequence(number);
     blocks_.motion_sequence = !is_setup(number);
     const auto& body = job_.m.sequences[number].SeqBody;
@@ -42,31 +36,32 @@ void sequence_writer::write_lines(int number) {
         }
         // An arc's lines count as moved, so that a full circle, without an axis word, gets its F.
         if (number == seq::CCWCODE || number == seq::CWCODE) blocks_.Moved = true;
-        DoSeqLine(line);
+        DoSeqLine(line, values);
     }
     blocks_.motion_sequence = true;
 }
 
-void sequence_writer::DoCycle(int number, std::optional<point> further_hole) {
+void sequence_writer::DoCycle(int number, const word_values& values,
+                              std::optional<point> further_hole) {
     trace_sequence(number);
     const machine& m = job_.m;
     const sequence& cycle = m.sequences[number];
     if (!further_hole || needs_restart(*further_hole)) {
-        if (further_hole && cycle.SeqCancel) write_lines(seq::CANCEL);
-        start_cycle(cycle);
+        if (further_hole && cycle.SeqCancel) write_lines(seq::CANCEL, values);
+        start_cycle(cycle, values);
         return;
     }
 
     const auto per_hole = std::span(cycle.SeqBody).subspan(cycle.SeqSetup);
     if (per_hole.empty() && cycle.SeqCancel) {
-        held_hole(cycle, *further_hole);
+        held_hole(cycle, *further_hole, values);
         return;
     }
     // Each line drills along an axis of the cycle's own, so that a rate changed since the last hole
     // comes with it, as with any other move.
     for (const auto& line : per_hole.empty() ? std::span(cycle.SeqBody) : per_hole) {
         blocks_.Moved = true;
-        DoSeqLine(line);
+        DoSeqLine(line, values);
     }
 }
 
@@ -75,7 +70,7 @@ void sequence_writer::DoCycle(int number, std::optional<point> further_hole) {
 // the rapid goes to the hole's approach. A word that gives the control the hole's top or depth, as
 // along a third axis, comes again when this hole's differs from the one that the control holds, and
 // so does the feed rate, after the axis words.
-void sequence_writer::held_hole(const sequence& cycle, point approach) {
+void sequence_writer::held_hole(const sequence& cycle, point approach, const word_values& values) {
     const letter h = job_.HCode();
     const letter v = job_.VCode();
     const letter rate = job_.m.FRateLetter;
@@ -91,7 +86,7 @@ void sequence_writer::held_hole(const sequence& cycle, point approach) {
             if (is_hv) (word.address == h ? has_h : has_v) = true;
             if (is_hv || (new_top && word.refers_to(ref::POINTD)) ||
                 (new_depth && word.refers_to(ref::DEPTH))) {
-                blocks_.Add(word.address, word.value, word.hard);
+                blocks_.Add(word, values);
             }
         }
     }
@@ -99,16 +94,18 @@ void sequence_writer::held_hole(const sequence& cycle, point approach) {
     held_depth_ = job_.Value[ref::DEPTH];
     if (!has_h) blocks_.AddH(approach.h);
     if (!has_v) blocks_.AddV(approach.v);
-    blocks_.Add(job_.m.DrillClearLetter, ref::VCLEAR, false);
-    blocks_.Add(job_.m.DCode, ref::D, false);
-    for (const SeqWord* word : rates) blocks_.Add(word->address, word->value, word->hard);
+    blocks_.Add({job_.m.DrillClearLetter, ref::VCLEAR, false}, values);
+    blocks_.Add({job_.m.DCode, ref::D, false}, values);
+    for (const SeqWord* word : rates) blocks_.Add(*word, values);
     blocks_.WriteBlock();
 }
 
-void sequence_writer::start_cycle(const sequence& cycle) {
-    cycle_approach_ = {job_.Last[ref::H], job_.Last[ref::V]};
+void sequence_writer::start_cycle(const sequence& cycle, const word_values& values) {
+    cycle_approach_ = blocks_.last_position();
     blocks_.motion_sequence = false;
-    for (const auto& line : std::span(cycle.SeqBody).first(cycle.SeqSetup)) DoSeqLine(line);
+    for (const auto& line : std::span(cycle.SeqBody).first(cycle.SeqSetup)) {
+        DoSeqLine(line, values);
+    }
     blocks_.motion_sequence = true;
     cycle_clearance_ = job_.Value[ref::VCLEAR];
     cycle_depth_ = job_.Value[ref::DEPTH];
@@ -136,13 +133,11 @@ bool sequence_writer::needs_restart(point approach) const {
 
 // The feed rate comes last, when the line's axis words have shown whether the block moves: the
 // order of the words on the line is that of the letters all the same.
-void sequence_writer::DoSeqLine(const std::vector<SeqWord>& line) {
+void sequence_writer::DoSeqLine(const std::vector<SeqWord>& line, const word_values& values) {
     const letter rate = job_.m.FRateLetter;
     for (const bool feed_rates : {false, true}) {
         for (const SeqWord& word : line) {
-            if ((word.address == rate) == feed_rates) {
-                blocks_.Add(word.address, word.value, word.hard);
-            }
+            if ((word.address == rate) == feed_rates) blocks_.Add(word, values);
         }
     }
     if (blocks_.word_count() > 0) {

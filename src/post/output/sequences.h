@@ -14,22 +14,24 @@ public:
 
     bool FirstTool = true;  // until 1STTOOLCHANGE is written
 
-    void SetHVD(point at, double d);
-
-    // With <H>, <V> and <D> as given. Of a cycle it writes the start, or the lines for a further
+    // Its words take the given values. Of a cycle it writes the start, or the lines for a further
     // hole when the approach to one is given.
-    void DoSequence(int number, point at, double d = 0,
+    void DoSequence(int number, const word_values& values,
                     std::optional<point> further_hole = std::nullopt);
+
+    // A move's values: to that point, at the rate that feeds a move.
+    word_values values_at(point at, double d = 0) const { return {at, d, job_.feed_rate()}; }
 
     // Whether the hole that was read last, to be approached there, needs its cycle started anew.
     bool needs_restart(point approach) const;
 
 private:
-    void DoCycle(int number, std::optional<point> further_hole);  // `number` is a cycle's
-    void start_cycle(const sequence& cycle);
-    void held_hole(const sequence& cycle, point approach);
-    void write_lines(int number);
-    void DoSeqLine(const std::vector<SeqWord>& line);
+    // `number` is a cycle's
+    void DoCycle(int number, const word_values& values, std::optional<point> further_hole);
+    void start_cycle(const sequence& cycle, const word_values& values);
+    void held_hole(const sequence& cycle, point approach, const word_values& values);
+    void write_lines(int number, const word_values& values);
+    void DoSeqLine(const std::vector<SeqWord>& line, const word_values& values);
     bool Differs(double a, double b) const;
     void trace_sequence(int number);
 

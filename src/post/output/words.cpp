@@ -65,7 +65,7 @@ bool word_formatter::writes_increment(letter c) const {
 
 std::optional<double> word_formatter::CheckInc(letter c, double value) {
     const LetterFormat& format = job_.m.formats[c];
-    double& last = job_.Last[c];
+    double& last = last_[c];
     written_[c] = true;
     if (format.IncSign) {
         const bool falls = value < last && c != job_.m.RotaryLetter;
@@ -79,7 +79,7 @@ std::optional<double> word_formatter::CheckInc(letter c, double value) {
                       "; Last = ", ShortText(last));
     }
     const letter base = format.IncFrom != no_letter ? format.IncFrom : c;
-    const double from = job_.Last[base];
+    const double from = last_[base];
     const bool too_small = std::abs(value - from) < job_.m.Tolerance / 2;
     if (base != c) {
         last = value;
@@ -170,7 +170,7 @@ double word_formatter::as_written(letter c, double value) const {
 
 double word_formatter::axis_position(letter c, double value) const {
     const LetterFormat& format = job_.m.formats[c];
-    const double last = (job_.Last[c] - format.AddValue) / format.Mult;
+    const double last = (last_[c] - format.AddValue) / format.Mult;
     const bool stays = has_last(c) && (format.Modal || writes_increment(c)) &&
                        std::abs((value - last) * format.Mult) < job_.m.Tolerance / 2;
     return as_written(c, stays ? last : value);

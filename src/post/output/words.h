@@ -1,6 +1,7 @@
 // The number of one NC word: its limits, its increment and its text.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ public:
     // Whether the letter has a last value: an absolute word that was never written is never
     // unchanged. Increments start from 0.
     bool has_last(letter c) const { return written_[c] || writes_increment(c); }
+
+    // The value last written for the letter, scaled: the output's own memory, which nothing else
+    // writes.
+    double last(letter c) const { return last_[c]; }
+    void forget_last(letter c) { last_[c] = 0; }
     void SetIncFlag(letter c) { incremental_[c] = c != no_letter; }
 
     // After MULT and ADD. Warns of a value beyond the letter's limits.
@@ -53,6 +59,7 @@ private:
     post_job& job_;
     std::bitset<index_count> incremental_;
     std::bitset<index_count> written_;
+    std::array<double, index_count> last_{};
 };
 
 }  // namespace quintor::post
