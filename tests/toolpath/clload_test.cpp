@@ -158,7 +158,7 @@ TEST_F(clload, circles_without_a_radius_have_the_one_on_which_they_start) {
          {line(3, 4, 1),
           {INC_ARC_CW, inc_arc{{0, 0, 1}, {0, 0, 1}, {-3, 4, 1}, 5}},
           {INC_ARC_CCW, inc_arc{{0, 0, 1}, {0, 0, 1}, {0, 5, 1}, 2.5}}}},
-        {"GOTO/0,0,2\nMODE/CIRCUL\nCIRCLE/0,0,0,0,-1,0\nMOVE/2,0,0",
+        {"GOTO/0,0,2\nMODE/CIRCUL\nCIRCLE/0,0,0,0,-1,0,0\nMOVE/2,0,0",
          {line(0, 0, 2), {INC_ARC_CCW, inc_arc{{}, {0, -1, 0}, {2, 0, 0}, 2}}}},
     });
     // The same in a coordinate system turned a quarter about Z and moved 10 along X.

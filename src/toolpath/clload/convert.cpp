@@ -101,7 +101,9 @@ private:
     void circle() {
         arc_.centre = transformed(statement_.apt_vector(1), apply_as::point);
         arc_.normal = transformed(statement_.apt_vector(4), apply_as::direction);
+        // Without a radius, or with one of 0 that no arc away from its centre can have.
         circle_radius_ = statement_.given_number(7);
+        if (circle_radius_ == 0.0F) circle_radius_.reset();
         circle_pending_ = true;
     }
 
