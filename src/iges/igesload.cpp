@@ -78,15 +78,19 @@ const char* fault_message(processor_fault fault) {
     return "Floating Point Error.\n";
 }
 
-// First the entities that stand on their own, with all that they refer to; then those that nothing
-// referred to after all. False when Esc stopped it.
+// First the entities that stand on their own, with all that they refer to; then the dependent ones
+// that no entity refers to. What is left is a part of entities that did not translate it, and is
+// discarded with them. False when Esc stopped it.
 bool run_passes(translation& t, const de_matrix& base) {
     result_list list(t.design);
     const auto visit = [&](std::size_t index, long to_go, unsigned selection) {
         if (t.progress.poll_escape(to_go)) return false;
         const int de = static_cast<int>(2 * index + 1);
         list.entries.clear();
-        if (!de_is_processed(t, de)) {
+        if (de_is_processed(t, de)) return true;
+        const bool waits_for_owner =
+            selection == PD_SELECTED && t.parts.is_part(t.directory, t.params, de);
+        if (!waits_for_owner) {
             process_de(t, de, base, {}, list, 0, selection | PD_COUNT | PD_MARK | PD_ROLLBACK);
         }
         return true;
@@ -104,6 +108,10 @@ bool run_passes(translation& t, const de_matrix& base) {
     t.processed.bit_iter_begin();
     while (const auto index = t.processed.bit_next_clear()) {
         if (!visit(*index, --to_go, PD_SELECTED)) return false;
+    }
+    t.processed.bit_iter_begin();
+    while (const auto index = t.processed.bit_next_clear()) {
+        count_and_mark(t, t.directory.read_de(static_cast<int>(2 * *index + 1)), false);
     }
     t.progress.poll_interrupt();
     return true;
@@ -140,7 +148,8 @@ void translate(request& asked, const file& input, work_memories& memories,
                   asked.skipped_types,
                   bit_array(heap, directory.entity_count()),
                   nesting(heap, directory.entity_count()),
-                  statistics(con)};
+                  statistics(con),
+                  part_index(heap, directory.entity_count())};
     if (run_passes(t, mat_scaling(global.scale))) {
         t.counts.print_summary();
     } else {

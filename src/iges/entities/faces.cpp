@@ -154,7 +154,14 @@ bool translate_plane(translation& t, const entity& e, result_list& list) {
     if (!boundary || !t.settings.convert_bounded_plane) {
         std::vector<vec3> square = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}};
         for (vec3& corner : square) corner = frame_to_world(corner, plane->frame);
-        return write_item(t, e, list, make_pline(std::move(square)));
+        const bool written = write_item(t, e, list, make_pline(std::move(square)));
+        // The curve that bounds the plane follows as a curve of its own, in the plane's space and
+        // with its own level and colour, unless it has been translated already.
+        if (t.directory.de_is_curve(plane->boundary) && !de_is_processed(t, plane->boundary)) {
+            result_list curve(*list.store);
+            process_de(t, plane->boundary, *m, {}, curve, 0, PD_MEMBER);
+        }
+        return written;
     }
 
     trim_context ctx{e, *m, *list.store, write_entity_header(t, e.de, e.attr)};

@@ -38,6 +38,34 @@ void translate_member(translation& t, const entity& owner, int member, const de_
     result_list_append(list, items);
 }
 
+// A group or a subfigure definition places each entity once: a member that is there already,
+// through another member or another group, is not translated again.
+bool is_placed_already(translation& t, int member) {
+    return t.directory.de_is_valid(member) && de_is_placed(t, member);
+}
+
+// Nor does a group translate a subfigure definition, which only its instances place, or a dependent
+// member that is a part of some entity: that entity places it, in its own space, or discards it.
+bool is_left_to_others(translation& t, int member) {
+    if (!t.directory.de_is_valid(member)) return false;
+    if (de_is_placed(t, member)) return true;
+    const dir_entry de = t.directory.read_de(member);
+    return de.type == IGES_SUBFIGURE_DEFINITION ||
+           (de.is_subordinate() && t.parts.is_part(t.directory, t.params, member));
+}
+
+// The members of a subfigure instance's definition are placed anew, in the instance's space.
+class placement {
+public:
+    explicit placement(translation& t) : t_(t) { t_.placements.emplace_back(); }
+    ~placement() { t_.placements.pop_back(); }
+    placement(const placement&) = delete;
+    placement& operator=(const placement&) = delete;
+
+private:
+    translation& t_;
+};
+
 }  // namespace
 
 bool translate_group(translation& t, const entity& e, result_list& list) {
@@ -50,7 +78,7 @@ bool translate_group(translation& t, const entity& e, result_list& list) {
     for (const int member : *members) {
         t.progress.progress_line("GROUP", ++done, std::ssize(*members));
         t.progress.poll_interrupt();
-        translate_member(t, e, member, e.parent, e.attr, list);
+        if (!is_left_to_others(t, member)) translate_member(t, e, member, e.parent, e.attr, list);
     }
     t.progress.clear_line();
     return true;
@@ -78,7 +106,9 @@ bool translate_subfigure_definition(translation& t, const entity& e, result_list
 
     for (const int member : *members) {
         t.progress.poll_interrupt();
-        translate_member(t, e, member, *m, inherit_attributes(e), list);
+        if (!is_placed_already(t, member)) {
+            translate_member(t, e, member, *m, inherit_attributes(e), list);
+        }
     }
     return true;
 }
@@ -95,6 +125,7 @@ bool translate_subfigure_instance(translation& t, const entity& e, result_list& 
     const auto placed =
         compose_de_matrix(t, mat_mul(mat_translation(position), e.parent), e.de.matrix);
     if (!placed) return false;
+    const placement own_space(t);
     translate_member(t, e, definition, mat_mul(mat_scaling(scale), *placed), inherit_attributes(e),
                      list);
     return true;

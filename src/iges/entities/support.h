@@ -42,6 +42,15 @@ void log_de_created(translation& t, const dir_entry& de, const result_entry& ite
 void count_and_mark(translation& t, const dir_entry& de, bool translated);
 
 inline bool de_is_processed(const translation& t, int de) { return t.processed.bit_test(de / 2); }
-inline void de_set_processed(translation& t, int de) { t.processed.bit_set(de / 2); }
+inline void de_set_processed(translation& t, int de) {
+    t.processed.bit_set(de / 2);
+    if (!t.placements.empty()) t.placements.back().insert(de);
+}
+
+// Whether the entity has been translated or discarded already in the space at hand: that of the
+// subfigure instance being translated, or else the model's.
+inline bool de_is_placed(const translation& t, int de) {
+    return t.placements.empty() ? de_is_processed(t, de) : t.placements.back().contains(de);
+}
 
 }  // namespace quintor::iges

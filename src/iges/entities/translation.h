@@ -4,9 +4,11 @@
 
 #include <bitset>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "iges/entities/nesting.h"
+#include "iges/entities/parts.h"
 #include "iges/entities/progress.h"
 #include "iges/entities/statistics.h"
 #include "iges/geometry/matrix.h"
@@ -35,6 +37,10 @@ struct translation {
     bit_array processed;  // by DE / 2
     nesting nest;
     statistics counts;
+    part_index parts;
+    // Of each subfigure instance being translated, the outermost first: the entities marked
+    // processed while it places its definition. Outside all instances, the processed bits tell.
+    std::vector<std::set<int>> placements;
     long failures = 0;  // of process_de, which shows whether a collection lost a member
 };
 

@@ -45,12 +45,23 @@ std::int64_t iges_file::records_behind(section letter, int number) const {
 }
 
 std::string_view iges_file::section_record(section letter, int number) {
+    return *read_record(letter, number, true);
+}
+
+std::optional<std::string_view> iges_file::find_section_record(section letter, int number) {
+    return read_record(letter, number, false);
+}
+
+std::optional<std::string_view> iges_file::read_record(section letter, int number, bool strict) {
     asked_ = {static_cast<char>(letter), number};
     const bool in_directory = letter == section::directory;
     const std::int64_t index = records_before(letter) + number - 1;
-    if (index < 0) fatal_parse_error(in_directory ? "indexD error\n" : "indexP error\n");
+    if (index < 0) {
+        if (!strict) return std::nullopt;
+        fatal_parse_error(in_directory ? "indexD error\n" : "indexP error\n");
+    }
     return checked_record(in_directory ? directory_windows_ : parameter_windows_,
-                          index * record_length_);
+                          index * record_length_, strict);
 }
 
 void iges_file::parse_error(std::string_view message) {
@@ -115,7 +126,7 @@ void iges_file::read_terminate_record() {
 
     asked_ = {static_cast<char>(section::terminate), 1};
     terminate_offset_ = start + static_cast<std::int64_t>(at - letter_column);
-    const std::string_view record = checked_record(parameter_windows_, terminate_offset_);
+    const std::string_view record = *checked_record(parameter_windows_, terminate_offset_, true);
     const auto count = [record](std::size_t field) {
         return field_value(record.substr(field * count_columns + 1, count_columns - 1));
     };
@@ -132,7 +143,8 @@ std::int64_t iges_file::records_before(section letter) const {
     return counts_.start + counts_.global + counts_.directory;
 }
 
-std::string_view iges_file::checked_record(window_set& windows, std::int64_t offset) {
+std::optional<std::string_view> iges_file::checked_record(window_set& windows, std::int64_t offset,
+                                                          bool strict) {
     const std::int64_t end = offset + static_cast<std::int64_t>(record_columns);
     const auto holds_record = [&](const window& w) {
         return w.start >= 0 && offset >= w.start && end <= w.start + window_size;
@@ -149,10 +161,14 @@ std::string_view iges_file::checked_record(window_set& windows, std::int64_t off
 
     last_read_ = {record[letter_column], field_value(record.substr(letter_column + 1))};
     if (asked_.letter != static_cast<char>(section::global)) {
-        if (last_read_.letter != asked_.letter) fatal_parse_error("Section alignment error\n");
-        if (last_read_.number != asked_.number) {
-            fatal_parse_error("Sequence number alignment error\n");
+        const char* fault = nullptr;
+        if (last_read_.letter != asked_.letter) {
+            fault = "Section alignment error\n";
+        } else if (last_read_.number != asked_.number) {
+            fault = "Sequence number alignment error\n";
         }
+        if (fault != nullptr && !strict) return std::nullopt;
+        if (fault != nullptr) fatal_parse_error(fault);
     }
     ++asked_.number;
     return record;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -53,6 +54,9 @@ public:
     // next record is read; those of the Directory section and the others leave each other alone.
     std::string_view section_record(section letter, int number);
 
+    // The same, but none where section_record would end the run.
+    std::optional<std::string_view> find_section_record(section letter, int number);
+
     // The message, and where in the file the reader is, on the standard error stream.
     void parse_error(std::string_view message);
     [[noreturn]] void fatal_parse_error(std::string_view message);
@@ -76,7 +80,10 @@ private:
     std::int64_t end_of_text();
     void read_terminate_record();
     std::int64_t records_before(section letter) const;
-    std::string_view checked_record(window_set& windows, std::int64_t offset);
+    // None for a record that is not where it should be; that ends the run when `strict`.
+    std::optional<std::string_view> checked_record(window_set& windows, std::int64_t offset,
+                                                   bool strict);
+    std::optional<std::string_view> read_record(section letter, int number, bool strict);
 
     const file& source_;
     console& con_;

@@ -38,6 +38,13 @@ bool param_reader::begin(const dir_entry& de, entity_type type, std::string_view
     return false;
 }
 
+bool param_reader::begin_lenient(const dir_entry& de) {
+    seek(section::parameter, de.parameter_pointer);
+    lenient_ = true;
+    const int first = read_int_param();
+    return !broken_ && (first == de.type || first == 0);
+}
+
 int param_reader::read_int_param() {
     if (!begin_field()) return 0;
     const auto wide = scan_integer(rest_);
@@ -90,18 +97,33 @@ void param_reader::seek(section letter, int record) {
     next_record_ = record;
     rest_ = {};
     at_record_end_ = false;
+    lenient_ = false;
+    broken_ = false;
 }
 
-// Sees to it that rest_ holds a character; false behind the last record of the Global section.
+// Sees to it that rest_ holds a character; false behind the last record of the Global section, and
+// once a lenient reading has broken off.
 bool param_reader::fetch() {
+    if (broken_) {
+        at_record_end_ = true;
+        return false;
+    }
     if (!rest_.empty()) return true;
     const bool global = section_ == section::global;
     if (global && next_record_ > source_.counts().global) {
         at_record_end_ = true;
         return false;
     }
-    rest_ = source_.section_record(section_, next_record_++)
-                .substr(0, global ? data_columns : parameter_columns);
+    const std::string_view record =
+        lenient_
+            ? source_.find_section_record(section_, next_record_++).value_or(std::string_view())
+            : source_.section_record(section_, next_record_++);
+    if (record.empty()) {
+        broken_ = true;
+        at_record_end_ = true;
+        return false;
+    }
+    rest_ = record.substr(0, global ? data_columns : parameter_columns);
     return true;
 }
 
@@ -163,7 +185,11 @@ std::string param_reader::read_hollerith() {
 }
 
 void param_reader::malformed(std::string_view message) {
-    if (section_ != section::global) source_.fatal_parse_error(message);
+    if (lenient_) {
+        broken_ = true;
+    } else if (section_ != section::global) {
+        source_.fatal_parse_error(message);
+    }
     malformed_ = true;
 }
 

@@ -32,6 +32,11 @@ public:
                std::string_view complaint = "Can't find parameter data\n");
     bool begin(const dir_entry& de) { return begin(de, de.type); }
 
+    // The same without a complaint, for a look at an entity that is not translated. Until the next
+    // begin, a malformed parameter or a record out of place ends the entity's parameters, not the
+    // run.
+    bool begin_lenient(const dir_entry& de);
+
     int read_int_param();
     double read_real_param();
     std::string read_string_param();
@@ -80,6 +85,8 @@ private:
     bool defaulted_ = false;
     bool malformed_ = false;
     bool overflowed_ = false;
+    bool lenient_ = false;
+    bool broken_ = false;  // while lenient: nothing more can be read
 };
 
 }  // namespace quintor::iges

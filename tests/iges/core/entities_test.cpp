@@ -151,7 +151,8 @@ TEST(Attributes, MembersTakeThoseOfTheOutermostOwnerThatDoesNotDefer) {
         model.add(102, params(1, line), {.level = 2, .color = 2, .status = subordinate});
     model.add(102, params(1, inner), {.level = 3, .color = 3});
     model.add(102, params(2, inner, line), {.level = 4, .color = 4, .status = "00000001"});
-    model.add(402, params(1, line), {.form = 7, .level = 5, .color = 5});
+    const int member = model.add(110, unit_line, {.level = 1, .color = 1, .status = subordinate});
+    model.add(402, params(1, member), {.form = 7, .level = 5, .color = 5});
 
     const loaded run = load_iges(model);
     std::vector<std::pair<int, int>> attributes;
@@ -160,7 +161,7 @@ TEST(Attributes, MembersTakeThoseOfTheOutermostOwnerThatDoesNotDefer) {
             attributes.emplace_back(item.header.layer, item.header.color);
     }
     EXPECT_THAT(attributes, ElementsAre(Pair(3, 10), Pair(2, 12), Pair(1, 8), Pair(1, 8)));
-    EXPECT_THAT(run.counted(110), Pair(1, 0));
+    EXPECT_THAT(run.counted(110), Pair(2, 0));
 }
 
 TEST(Groups, IgnoreTheirMatrixAndOutliveBadMembers) {
@@ -198,6 +199,18 @@ TEST(Groups, HandBackEveryItemOfTheirMembers) {
     EXPECT_THAT(run.counted(122), Pair(1, 0));
 }
 
+TEST(Groups, TranslateEachMemberOnceHoweverTheyNest) {
+    iges_model model;
+    const int point = model.add(116, "1,2,3", {.status = subordinate});
+    const int inner = model.add(402, params(2, point, point), {.form = 7, .status = subordinate});
+    model.add(402, params(3, inner, point, inner), {.form = 1});
+    model.add(402, params(2, point, inner), {.form = 14});
+
+    const loaded run = load_iges(model);
+    EXPECT_THAT(points_of(run), ElementsAre(vec3{1, 2, 3}));
+    EXPECT_THAT(run.counted(402, 7), Pair(1, 0));
+}
+
 TEST(Subfigures, AnInstanceIsScaledTurnedMovedAndThenTransformedByItsParent) {
     iges_model model;
     model.global = global_parameters(10);
@@ -227,6 +240,23 @@ TEST(Subfigures, ADefinitionIsTranslatedWhereverItsInstanceStands) {
     EXPECT_THAT(points_of(run), ElementsAre(vec3{1, 2, 4}));
     EXPECT_THAT(run.counted(308), Pair(1, 1));
     EXPECT_THAT(run.out, HasSubstr("\nPass 2\nNumber of unprocessed de : 1\n"));
+}
+
+// A group may list the members of a definition, or the definition itself; only the instances place
+// them, each in its own space and each once.
+TEST(Subfigures, OnlyTheirInstancesPlaceADefinitionsMembers) {
+    iges_model model;
+    const int point = model.add(116, "1,2,3", {.status = subordinate});
+    const int again = model.add(402, params(1, point), {.form = 7, .status = subordinate});
+    const int definition = model.add(308, params(0, "", 3, point, again, point));
+    model.add(408, params(definition, 0, 0, 1, 1));
+    model.add(402, params(2, point, definition), {.form = 7});
+    model.add(408, params(definition, 0, 0, 2, 1));
+
+    const loaded run = load_iges(model);
+    EXPECT_THAT(points_of(run), ElementsAre(vec3{1, 2, 4}, vec3{1, 2, 5}));
+    EXPECT_THAT(run.counted(116), Pair(1, 0));
+    EXPECT_THAT(run.counted(308), Pair(1, 0));
 }
 
 TEST(Nesting, CirclesAreDiscardedAndTheirOtherMembersKeptOnce) {

@@ -89,7 +89,7 @@ TEST(Program, AFullDesignMemoryEndsTheRunWithWholeItems) {
     iges_model model;
     const int path =
         model.add(106, params(1, 30000, 0, std::vector(60000, 1)), {.status = subordinate});
-    model.add(402, params(30, std::vector(30, path)), {.form = 7});
+    model.add(102, params(30, std::vector(30, path)));
 
     const loaded run = load_iges(model);
     EXPECT_EQ(run.status, 1);

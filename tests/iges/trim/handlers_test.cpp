@@ -347,9 +347,15 @@ TEST(Plane, ABoundedOneIsAFace) {
     EXPECT_EQ(result.counted(108, 1), translated);
     EXPECT_THAT(result.dsn.all<db_arc>(), IsEmpty());
 
-    const loaded plain = load_iges(model, {}, "ConvertBoundedPlane 0");
+    // Without a face, the curve is still drawn where the plane is.
+    iges_model moved;
+    const int shift = moved.add(124, "1,0,0,0,0,1,0,0,0,0,1,4");
+    moved.add(108, params(0, 0, 1, 0, add_circle(moved, 7, 8, 2), 0, 0, 0, 0),
+              {.form = 1, .matrix = shift});
+    const loaded plain = load_iges(moved, {}, "ConvertBoundedPlane 0");
     EXPECT_EQ(plain.dsn.all<db_pline>().size(), 1U);
-    EXPECT_EQ(plain.dsn.all<db_arc>().size(), 1U);
+    ASSERT_EQ(plain.dsn.all<db_arc>().size(), 1U);
+    EXPECT_THAT(plain.dsn.all<db_arc>().at(0).center, near({7, 8, 4}));
 }
 
 TEST(Plane, ABoundedOneTakesItsBoundaryTurnedScaledAndInAnyOrder) {

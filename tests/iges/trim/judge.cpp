@@ -152,13 +152,13 @@ bool judged_face::holds(const vec3& place) const {
     return winding > 0;
 }
 
-int add_surface(iges_model& model, const nsurf_body& s) {
+int add_surface(iges_model& model, const nsurf_body& s, const de_fields& fields) {
     const db_nsurf& h = s.head;
     return model.add(
         128,
         params(h.nptsu - 1, h.nptsv - 1, h.orderu - 1, h.orderv - 1, "0,0,0,0,0", s.uknots,
                s.vknots, s.weights, s.points, h.startu, h.endu, h.startv, h.endv),
-        {.status = subordinate});
+        fields);
 }
 
 int add_curve(iges_model& model, const db_body& curve) {

@@ -7,7 +7,8 @@
 namespace quintor::test {
 
 // Each gives the DE of what it adds. A curve is written as a B-spline.
-int add_surface(iges_model& model, const nsurf_body& surface);
+int add_surface(iges_model& model, const nsurf_body& surface,
+                const de_fields& fields = {.status = subordinate});
 int add_curve(iges_model& model, const db_body& curve);
 int add_composite(iges_model& model, const std::vector<int>& members);
 int add_polygon(iges_model& model, const std::vector<vec3>& corners);  // of lines, closed
