@@ -103,14 +103,11 @@ void param_reader::seek(section letter, int record) {
 
 // Sees to it that rest_ holds a character; false behind the last record of the Global section, and
 // once a lenient reading has broken off.
-bool param_reader::fetch() {
-    if (broken_) {
-        at_record_end_ = true;
-        return false;
-    }
-    if (!rest_.empty()) return true;
+bool param_reader::fetch() { return !rest_.empty() || fetch_record(); }
+
+bool param_reader::fetch_record() {
     const bool global = section_ == section::global;
-    if (global && next_record_ > source_.counts().global) {
+    if (broken_ || (global && next_record_ > source_.counts().global)) {
         at_record_end_ = true;
         return false;
     }
@@ -166,8 +163,9 @@ void param_reader::pass_overflow() {
 
 std::string param_reader::read_hollerith() {
     std::string count;
-    for (; fetch() && is_digit(rest_.front()); rest_.remove_prefix(1)) {
+    while (fetch() && is_digit(rest_.front())) {
         count += rest_.front();
+        rest_.remove_prefix(1);
         if (count.size() > most_count_digits) malformed("Error reading string.\n");
     }
     const auto length = static_cast<std::size_t>(leading_integer(count));
@@ -186,6 +184,7 @@ std::string param_reader::read_hollerith() {
 
 void param_reader::malformed(std::string_view message) {
     if (lenient_) {
+        rest_ = {};
         broken_ = true;
     } else if (section_ != section::global) {
         source_.fatal_parse_error(message);

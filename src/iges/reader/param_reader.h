@@ -67,6 +67,7 @@ public:
 private:
     void seek(section letter, int record);
     bool fetch();
+    bool fetch_record();
     bool skip_blanks();
     bool is_delimiter(char c) const { return c == parameter_delimiter_ || c == record_delimiter_; }
     bool begin_field();
