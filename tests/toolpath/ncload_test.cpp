@@ -68,44 +68,98 @@ TEST_F(ncload, an_impossible_arc_is_left_out_and_fails_the_run) {
         {"G2X1", "No I,J,R value specified for arc move.\n"},
         {"G2X2I1R2", " Error, incompatible radius and center coords "},
         {"G2X3I1", "Error, I,J values not compatible with end point.\n"},
-        {"G2X2Z1I1", "Error, I,J values not compatible with end point.\n"},
         {"G3X0.Y0.R1.", "Error, Radius mode cannot use complete circle.\n"},
         {"G2X3R1", "Error, point and radius are not compatible.\n"},
-        {"G2X1Z1R1", "Error, cannot make arc from given data.\n"},
+        {"G18G2X3I1", "Error, I,J values not compatible with end point.\n"},
+        {"G19G3Y2Z1R.5", "Error, point and radius are not compatible.\n"},
     };
     for (const auto& [nc, message] : cases) {
-        EXPECT_THAT(load(nc + "\nG1X7Z0"), ElementsAre(line(7, 0, 0))) << nc;
+        EXPECT_THAT(load(nc + "\nG1X7Y0Z0"), ElementsAre(line(7, 0, 0))) << nc;
         EXPECT_THAT(result.err, EndsWith("4.00\n" + message));
         EXPECT_EQ(result.status, 1);
     }
 }
 
-// Planes are modal; a line is a line in any of them.
-TEST_F(ncload, refuses_an_arc_of_another_plane) {
+// An arc of X and Y is a record. One of Z and X or of Y and Z, which G18 and G19 choose, and a
+// helix in any plane, are the feed moves of chords that keep within the arc tolerance: a
+// tolerance as large as the radius gives quarter turns. G2 turns clockwise seen from +Z, +Y
+// and +X.
+TEST_F(ncload, arcs_of_other_planes_and_helices_become_chords) {
+    const struct {
+        std::string nc;
+        records expected;
+        std::string option = "-t2";
+    } cases[] = {
+        {"G18G2X2I1", {line(1, 0, -1), line(2, 0, 0)}},
+        {"G18 G3 X2 Z0 I1 K0", {line(1, 0, 1), line(2, 0, 0)}},
+        {"G19G3Y1Z1K1", {line(0, 1, 1)}},
+        {"G19G2Y2R1", {line(0, 1, 1), line(0, 2, 0)}},
+        {"Y1\nG2X0Y1Z-4I1",
+         {line(0, 1, 0), line(1, 2, -1), line(2, 1, -2), line(1, 0, -3), line(0, 1, -4)}},
+        {"G3X2Z4R1", {line(1, -1, 2), line(2, 0, 4)}},
+        {"X1Z3\nG18G3X1Z1I1K2", {line(1, 0, 3), line(2, 0, 2), line(1, 0, 1)}, "-at2"},
+        {"G18\nG1X1Z1\nG19\nY2\nG17\nG2X2Y1R1",
+         {line(1, 0, 1), line(1, 2, 1), arc(INC_ARC_CW, {1, 1, 1}, {2, 1, 1}, 1)}},
+        {"G0X0Y0Z0\nG18 (PLANE G17)\nG2X2I1", {line(1, 0, -1), line(2, 0, 0)}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(load(c.nc, c.option), c.expected) << c.nc;
+        EXPECT_EQ(result.status, 0) << result;
+    }
+}
+
+// Of a finer tolerance: every chord's ends lie on the helix and its middle within the tolerance
+// of it, and as few are written as keep to it: a turn of radius r through the angle a in
+// ceil(a / (2 acos(1 - t / r))) chords.
+TEST_F(ncload, chords_keep_within_the_tolerance) {
+    const struct {
+        std::string nc;
+        vec3 centre;
+        vec3 normal;
+        double radius;
+        double tolerance;
+        std::size_t chords;
+    } cases[] = {
+        {"G2X0Y0Z-1I3", {3, 0, 0}, {0, 0, 1}, 3, 0.001, 122},
+        {"G18G3X0Y-1Z0K-3", {0, 0, -3}, {0, 1, 0}, 3, 0.001, 122},
+        {"G19\nG3Z4R2", {0, 0, 2}, {1, 0, 0}, 2, 0.001, 50},
+    };
+    for (const auto& c : cases) {
+        const records path = load(c.nc);
+        ASSERT_EQ(path.size(), c.chords) << c.nc;
+        EXPECT_EQ(result.status, 0) << result;
+        const auto off_circle = [&](const vec3& p) {
+            return c.radius - vec_length(vec_reject(p - c.centre, c.normal));
+        };
+        vec3 from;
+        for (const inc_record& record : path) {
+            ASSERT_EQ(record.code, INC_LINEAR) << c.nc;
+            const vec3 to = vec3f_to_vec3(record.as<vec3f>());
+            EXPECT_NEAR(off_circle(to), 0, 1e-5) << c.nc;
+            EXPECT_LE(off_circle((from + to) / 2), c.tolerance) << c.nc;
+            from = to;
+        }
+    }
+}
+
+TEST_F(ncload, refuses_an_arc_that_a_toolpath_cannot_hold) {
     const struct {
         std::string nc;
         std::string option;
-        int line;
+        std::string reason;
     } cases[] = {
-        {"G0X0Y0Z0\nG18 G2 X1. Z0 I.5 K0", "-i", 2},
-        {"G19\nG1Y1Z1\nG17G3X1Y2I1\nG19\nG2Y0Z2J-1", "-i", 5},
-        {"G2X1Y1I1K0", "-a", 1},
-        {"G17\nG2X4Z-3I1", "-l", 2},
-        {"G19\nG3X6Z-4K-1", "-l", 2},
-        {"G0X0Y0Z0\nG18 (PLANE G17)\nG2X1.Z0I.5", "-i", 3},  // chosen outside the parentheses
+        {"G2X1Y1I1K0", "-a", "line 1: the letter K in an arc of the plane of X and Y"},
+        {"G18\nG2X1Z1I1J0", "-i", "line 2: the letter J in an arc of the plane of Z and X"},
+        {"G19G3Y1Z1I0K1", "-i", "line 1: the letter I in an arc of the plane of Y and Z"},
+        {"G17\nG2X4Z-3I1", "-l", "line 2: an arc outside the plane of Z and X"},
+        {"G19\nG3X6Z-4K-1", "-l", "line 2: an arc outside the plane of Z and X"},
     };
     for (const auto& c : cases) {
         box.write("part.nc", c.nc);
         result = box.run({"ncload", c.option, "part"});
         EXPECT_EQ(result.status, 1) << c.nc;
-        EXPECT_THAT(result.err, EndsWith("Error in part.nc, line " + std::to_string(c.line) +
-                                         ": an arc outside the plane of " +
-                                         (c.option == "-l" ? "Z and X\n" : "X and Y\n")))
-            << c.nc;
+        EXPECT_THAT(result.err, EndsWith("Error in part.nc, " + c.reason + "\n")) << c.nc;
     }
-    EXPECT_EQ(load("G18\nG1X1Z1\nG19\nY2\nG17\nG2X2Y1R1"),
-              (records{line(1, 0, 1), line(1, 2, 1), arc(INC_ARC_CW, {1, 1, 1}, {2, 1, 1}, 1)}));
-    EXPECT_EQ(result.status, 0) << result;
 }
 
 TEST_F(ncload, a_tool_change_stands_ahead_of_its_moves_with_the_words_that_follow_them) {

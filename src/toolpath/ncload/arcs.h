@@ -1,9 +1,11 @@
-// The arc of a G2 or G3 block, from its centre or its radius. All arcs lie parallel to XY.
+// The arc of a G2 or G3 block, from its centre or its radius, in the plane that G17, G18 or G19
+// chose; and the chords that follow it where a toolpath record cannot hold it.
 #pragma once
 
 #include <optional>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "toolpath/format/records.h"
 
@@ -14,12 +16,27 @@ inline constexpr double nc_accy = 1e-6;  // a shorter move or vector is none
 struct nc_arc {
     vec3 start;
     vec3 end;
+    vec3 normal{0, 0, 1};  // a unit axis: that of the plane, from whose tip the sense is seen
     bool clockwise = false;
-    std::optional<vec3> centre;
+    std::optional<vec3> centre;    // in the plane of the start
     std::optional<double> radius;  // negative for more than a half circle
 };
 
-// The record, or the message that says why there is no such arc.
-std::variant<inc_arc, std::string_view> make_arc(const nc_arc& arc, double tolerance);
+// The circle that both ends of an arc lie on, seen along its normal. The end of a helix lies above
+// or below the start's plane by more than the tolerance.
+struct nc_arc_fit {
+    vec3 centre;
+    double radius = 0;
+    bool helix = false;
+};
+
+// The circle, or the message that says why there is no such arc.
+std::variant<nc_arc_fit, std::string_view> fit_arc(const nc_arc& arc, double tolerance);
+
+inc_arc arc_record(const nc_arc& arc, const nc_arc_fit& fit);
+
+// The ends of the chords that keep within the tolerance of the arc or the helix, its own end last.
+// An arc that ends where it starts, seen along its normal, is a whole turn.
+std::vector<vec3> arc_chords(const nc_arc& arc, const nc_arc_fit& fit, double tolerance);
 
 }  // namespace quintor

@@ -71,27 +71,57 @@ void write_start_records(output_file& output) {
     write_inc_record(output, {INC_CVIEW, affine_identity()});
 }
 
+// A plane of arcs: the normal from whose tip G2 turns clockwise, the letters of the centre's
+// offsets along its two axes, and the letter that has no place in it.
+struct nc_plane_axes {
+    vec3 normal;
+    std::size_t first_axis;  // 0 for x, 1 for y, 2 for z
+    std::size_t second_axis;
+    std::size_t normal_axis;
+    char first;
+    char second;
+    char stray;
+    std::string_view name;
+};
+
+nc_plane_axes mill_plane(nc_plane plane) {
+    switch (plane) {
+        case nc_plane::xz: return {{0, 1, 0}, 0, 2, 1, 'I', 'K', 'J', "Z and X"};
+        case nc_plane::yz: return {{1, 0, 0}, 1, 2, 0, 'J', 'K', 'I', "Y and Z"};
+        case nc_plane::xy: break;
+    }
+    return {{0, 0, 1}, 0, 1, 2, 'I', 'J', 'K', "X and Y"};
+}
+
+// On a lathe the toolpath's plane is that of Z and X, with Z along x and the radius along y.
+constexpr nc_plane_axes lathe_plane{{0, 0, 1}, 0, 1, 2, 'K', 'I', 'J', "Z and X"};
+
 class nc_motion {
 public:
     nc_motion(output_file& output, const ncload_options& options, console& con)
         : output_(output), options_(options), con_(con) {
-        modes_.plane = arc_plane();
+        modes_.plane = options_.lathe ? nc_plane::xz : nc_plane::xy;
     }
 
     void convert(const nc_block& block) {
+        modes_ = nc_modes_after(modes_, block.text());
+        const bool arc = motion() == INC_ARC_CW || motion() == INC_ARC_CCW;
         const auto x = block.value('X');
         const auto y = block.value('Y');
         const auto z = block.value('Z');
+        if (!(x || y || z) && !(arc && (block.contains("I") || block.contains("J") ||
+                                        block.contains("K") || block.contains("R")))) {
+            return;
+        }
         nc_point_ = {x.value_or(nc_point_.x), y.value_or(nc_point_.y), z.value_or(nc_point_.z)};
         const vec3 point = options_.lathe ? lathe_swap(nc_point_) : nc_point_;
-        modes_ = nc_modes_after(modes_, block.text());
 
-        if (motion() == INC_ARC_CW || motion() == INC_ARC_CCW) {
-            const nc_arc arc{previous_, point, motion() == INC_ARC_CW, centre(block),
-                             block.value('R')};
-            if (!(x || y || z || arc.centre || arc.radius)) return;
-            check_plane(block);
-            write_arc(arc);
+        if (arc) {
+            const nc_plane_axes plane = arc_plane(block);
+            const nc_arc made{
+                previous_,       point, plane.normal, motion() == INC_ARC_CW, centre(block, plane),
+                block.value('R')};
+            write_arc(made, options_.arc_tolerance);
         } else {
             // Moves that are too short add up until they are long enough.
             const vec3 step = point - previous_;
@@ -110,30 +140,49 @@ public:
 private:
     inc_code motion() const { return modes_.motion; }
 
-    // The plane whose arcs a toolpath gets: that of X and Y on a mill, of the spindle axis Z and X
-    // on a lathe.
-    nc_plane arc_plane() const { return options_.lathe ? nc_plane::xz : nc_plane::xy; }
-
-    // An arc of another plane would be cut in the wrong one. So would a mill's arc with a K.
-    void check_plane(const nc_block& block) const {
-        if (modes_.plane != arc_plane() || (!options_.lathe && block.value('K'))) {
-            block.refuse(options_.lathe ? "an arc outside the plane of Z and X"
-                                        : "an arc outside the plane of X and Y");
+    // The plane of the arc. A lathe's toolpath holds the arcs of one plane only; a centre's offset
+    // along the plane's normal is an error, which would put the arc in another plane.
+    nc_plane_axes arc_plane(const nc_block& block) const {
+        if (options_.lathe) {
+            if (modes_.plane != nc_plane::xz) block.refuse("an arc outside the plane of Z and X");
+            return lathe_plane;
         }
+        const nc_plane_axes plane = mill_plane(modes_.plane);
+        if (block.value(plane.stray)) {
+            block.refuse(std::string("the letter ") + plane.stray + " in an arc of the plane of " +
+                         std::string(plane.name));
+        }
+        return plane;
     }
 
-    std::optional<vec3> centre(const nc_block& block) const {
-        const auto a = block.value(options_.lathe ? 'K' : 'I');
-        const auto b = block.value(options_.lathe ? 'I' : 'J');
+    std::optional<vec3> centre(const nc_block& block, const nc_plane_axes& plane) const {
+        const auto a = block.value(plane.first);
+        const auto b = block.value(plane.second);
         if (!a && !b) return std::nullopt;
-        const vec3 base = options_.absolute_centres ? vec3{0, 0, previous_.z} : previous_;
-        return base + vec3{a.value_or(0), b.value_or(0), 0};
+        // Absolute offsets name the centre in the plane through the start.
+        vec3 base = previous_;
+        if (options_.absolute_centres) {
+            base = {};
+            base[plane.normal_axis] = previous_[plane.normal_axis];
+        }
+        vec3 offset;
+        offset[plane.first_axis] = a.value_or(0);
+        offset[plane.second_axis] = b.value_or(0);
+        return base + offset;
     }
 
-    void write_arc(const nc_arc& arc) {
-        const auto made = make_arc(arc, options_.arc_tolerance);
-        if (const auto* record = std::get_if<inc_arc>(&made)) {
-            return write_inc_record(output_, {motion(), *record});
+    // An arc of X and Y (on a lathe, of Z and X) is a record; one of another plane, and a helix,
+    // become the feed moves of its chords.
+    void write_arc(const nc_arc& arc, double tolerance) {
+        const auto made = fit_arc(arc, tolerance);
+        if (const auto* fit = std::get_if<nc_arc_fit>(&made)) {
+            if (!fit->helix && arc.normal == vec3{0, 0, 1}) {
+                return write_inc_record(output_, {motion(), arc_record(arc, *fit)});
+            }
+            for (const vec3& point : arc_chords(arc, *fit, tolerance)) {
+                write_inc_record(output_, {INC_LINEAR, vec3_to_vec3f(point)});
+            }
+            return;
         }
         con_.err().write(std::get<std::string_view>(made));
         complete_ = false;
