@@ -208,6 +208,38 @@ TEST_F(ncload, a_tool_change_takes_the_units_in_force) {
     }
 }
 
+// The units of a tool are those of its moves. A G20 or G21 after its first move holds for the next
+// tool; the moves that it governs for the same tool are converted to that tool's units.
+TEST_F(ncload, a_tool_keeps_the_units_of_its_moves) {
+    const struct {
+        std::string nc;
+        std::vector<std::uint16_t> units_flags;
+        records moves;
+    } cases[] = {
+        {"G21\nT1\nG1X10\nG20\nT2\nG1X1", {4, 0}, {line(10, 0, 0), line(1, 0, 0)}},
+        {"G20\nT1\nG1X1Y2\nG21\nT2\nG1X50.8", {0, 4}, {line(1, 2, 0), line(50.8F, 50.8F, 0)}},
+        {"G21\nT1\nG1X25.4\nG20\nX2\nY1\nG2X3Y0I1J0",
+         {4},
+         {line(25.4F, 0, 0), line(50.8F, 0, 0), line(50.8F, 25.4F, 0),
+          arc(INC_ARC_CW, {76.2F, 25.4F, 0}, {76.2F, 0, 0}, 25.4F)}},
+        {"G20\nG0X1\nG21\nT1\nG1X50.8", {4}, {rapid(1, 0, 0), line(50.8F, 0, 0)}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint16_t> units_flags;
+        records moves;
+        for (const inc_record& record : load(c.nc, "-i", std::string(9, '\n'))) {
+            if (record.code == INC_TOOL_CHANGE) {
+                units_flags.push_back(record.as<inc_tool_change>().units_flags);
+            } else if (record.code != INC_CUTTER) {
+                moves.push_back(record);
+            }
+        }
+        EXPECT_EQ(units_flags, c.units_flags) << c.nc;
+        EXPECT_EQ(moves, c.moves) << c.nc;
+        EXPECT_EQ(result.status, 0) << result;
+    }
+}
+
 TEST_F(ncload, the_dialogue_of_a_lathe) {
     EXPECT_THAT(
         load("T0101", "-l", "0.25\nY\n"),

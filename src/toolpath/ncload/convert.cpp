@@ -98,29 +98,42 @@ constexpr nc_plane_axes lathe_plane{{0, 0, 1}, 0, 1, 2, 'K', 'I', 'J', "Z and X"
 
 class nc_motion {
 public:
-    nc_motion(output_file& output, const ncload_options& options, console& con)
-        : output_(output), options_(options), con_(con) {
+    nc_motion(output_file& output, const ncload_options& options, nc_tool_changes& tools,
+              console& con)
+        : output_(output), options_(options), tools_(tools), con_(con) {
         modes_.plane = options_.lathe ? nc_plane::xz : nc_plane::xy;
     }
 
     void convert(const nc_block& block) {
         modes_ = nc_modes_after(modes_, block.text());
         const bool arc = motion() == INC_ARC_CW || motion() == INC_ARC_CCW;
-        const auto x = block.value('X');
-        const auto y = block.value('Y');
-        const auto z = block.value('Z');
+        auto x = block.value('X');
+        auto y = block.value('Y');
+        auto z = block.value('Z');
         if (!(x || y || z) && !(arc && (block.contains("I") || block.contains("J") ||
                                         block.contains("K") || block.contains("R")))) {
             return;
         }
+        const nc_move_units units = tools_.units_of_move();
+        if (units.carried_scale != 1) {
+            nc_point_ = nc_point_ * units.carried_scale;
+            previous_ = previous_ * units.carried_scale;
+        }
+        scale_ = units.block_scale;
+        x = scaled(block, x);
+        y = scaled(block, y);
+        z = scaled(block, z);
         nc_point_ = {x.value_or(nc_point_.x), y.value_or(nc_point_.y), z.value_or(nc_point_.z)};
         const vec3 point = options_.lathe ? lathe_swap(nc_point_) : nc_point_;
 
         if (arc) {
             const nc_plane_axes plane = arc_plane(block);
-            const nc_arc made{
-                previous_,       point, plane.normal, motion() == INC_ARC_CW, centre(block, plane),
-                block.value('R')};
+            const nc_arc made{previous_,
+                              point,
+                              plane.normal,
+                              motion() == INC_ARC_CW,
+                              centre(block, plane),
+                              length(block, 'R')};
             write_arc(made, options_.arc_tolerance);
         } else {
             // Moves that are too short add up until they are long enough.
@@ -140,6 +153,18 @@ public:
 private:
     inc_code motion() const { return modes_.motion; }
 
+    // A length of the block, in the units of the tool's moves.
+    std::optional<double> length(const nc_block& block, char letter) const {
+        return scaled(block, block.value(letter));
+    }
+
+    std::optional<double> scaled(const nc_block& block, std::optional<double> value) const {
+        if (!value || scale_ == 1) return value;
+        const double scaled = *value * scale_;
+        if (!fit<float>(scaled)) block.refuse("a number is out of range");
+        return scaled;
+    }
+
     // The plane of the arc. A lathe's toolpath holds the arcs of one plane only; a centre's offset
     // along the plane's normal is an error, which would put the arc in another plane.
     nc_plane_axes arc_plane(const nc_block& block) const {
@@ -156,8 +181,8 @@ private:
     }
 
     std::optional<vec3> centre(const nc_block& block, const nc_plane_axes& plane) const {
-        const auto a = block.value(plane.first);
-        const auto b = block.value(plane.second);
+        const auto a = length(block, plane.first);
+        const auto b = length(block, plane.second);
         if (!a && !b) return std::nullopt;
         // Absolute offsets name the centre in the plane through the start.
         vec3 base = previous_;
@@ -190,10 +215,12 @@ private:
 
     output_file& output_;
     ncload_options options_;
+    nc_tool_changes& tools_;
     console& con_;
     nc_modes modes_;
-    vec3 nc_point_;  // the last X, Y and Z words
-    vec3 previous_;  // where the last move ended, in the toolpath
+    vec3 nc_point_;     // the last X, Y and Z words
+    vec3 previous_;     // where the last move ended, in the toolpath
+    double scale_ = 1;  // from the block's lengths to the toolpath's
     bool complete_ = true;
 };
 
@@ -205,7 +232,7 @@ bool convert_nc_program(input_file& input, output_file& output, const ncload_opt
     const source_line first_line{input.name(), 1};
     nc_block block(input.name());
     nc_tool_changes tools(output, con, options.lathe);
-    nc_motion motion(output, options, con);
+    nc_motion motion(output, options, tools, con);
     std::optional<double> program_number;
     while (const auto line = input.read_line()) {
         if (!program_number) program_number = program_number_of(*line);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -61,12 +62,15 @@ void nc_tool_changes::start_tool_change(std::int16_t tool_number, std::int16_t p
     change_ = {.program_number = program_number,
                .tool_number = tool_number,
                .spindle_speed = change_.spindle_speed,
-               .units_flags = metric_ ? inc_tool_change::metric_flag : std::uint16_t{0}};
+               .units_flags = metric_in_force_.value_or(false) ? inc_tool_change::metric_flag
+                                                               : std::uint16_t{0}};
     con_.print("Input information about tool no. %d :\n", change_.tool_number);
     write_inc_record(output_, lathe_ ? ask_lathe_cutter(con_) : ask_mill_cutter(con_));
     write_inc_record(output_, {INC_TOOL_CHANGE, change_});
     payload_position_ = output_.position() - packed_size<inc_tool_change>;
     pending_ = awaited_words;
+    moved_ = false;
+    g71_ = false;
 }
 
 void nc_tool_changes::scan_tool_words(const nc_block& block) {
@@ -81,20 +85,52 @@ void nc_tool_changes::scan_tool_words(const nc_block& block) {
     }
     parse_word(block, 'H', change_.dia_offset);
     parse_word(block, 'L', change_.length_offset);
-    if (pending_ != before) output_.write_at(payload_position_, as_view(pack(change_)));
+    if (pending_ != before) output_.write_at(*payload_position_, as_view(pack(change_)));
 }
 
 void nc_tool_changes::scan_units(std::string_view words) {
     const std::optional<bool> metric = metric_word(words);
-    metric_ = metric.value_or(metric_);
-    if (pending_ <= 0) return;
+    if (metric) {
+        metric_in_force_ = metric;
+        if (moved_ && !moves_metric_) moves_metric_ = metric;
+    }
     const bool g71 = words.find("G71") != std::string_view::npos;
-    if (!g71 && !metric) return;
+    if (pending_ > 0 && (g71 || metric)) {
+        g71_ = g71_ || g71;
+        --pending_;
+    }
+    label();
+}
+
+nc_move_units nc_tool_changes::units_of_move() {
+    const auto scale = [](bool from_metric, bool to_metric) {
+        if (from_metric == to_metric) return 1.0;
+        return to_metric ? mm_per_inch : 1 / mm_per_inch;
+    };
+    nc_move_units units;
+    if (!std::exchange(moved_, true)) {
+        if (metric_in_force_) {
+            if (moves_metric_) units.carried_scale = scale(*moves_metric_, *metric_in_force_);
+            moves_metric_ = metric_in_force_;
+        }
+        label();
+    }
+    if (moves_metric_ && metric_in_force_) {
+        units.block_scale = scale(*metric_in_force_, *moves_metric_);
+    }
+    units.metric = moves_metric_.value_or(false) || g71_;
+    return units;
+}
+
+void nc_tool_changes::label() {
+    if (!payload_position_) return;
+    const bool metric = (moved_ ? moves_metric_ : metric_in_force_).value_or(false) || g71_;
     constexpr std::uint16_t flag = inc_tool_change::metric_flag;
-    change_.units_flags = static_cast<std::uint16_t>(g71 || *metric ? change_.units_flags | flag
-                                                                    : change_.units_flags & ~flag);
-    --pending_;
-    output_.write_at(payload_position_, as_view(pack(change_)));
+    const auto flags = static_cast<std::uint16_t>(metric ? change_.units_flags | flag
+                                                         : change_.units_flags & ~flag);
+    if (flags == change_.units_flags) return;
+    change_.units_flags = flags;
+    output_.write_at(*payload_position_, as_view(pack(change_)));
 }
 
 void nc_tool_changes::parse_word(const nc_block& block, char letter, std::int16_t& field) {
