@@ -110,8 +110,8 @@ TEST_F(ncload, arcs_of_other_planes_and_helices_become_chords) {
 
 // Of a finer tolerance: every chord's ends lie on the helix and its middle within the tolerance
 // of it, and as few are written as keep to it: a turn of radius r through the angle a in
-// ceil(a / (2 acos(1 - t / r))) chords.
-TEST_F(ncload, chords_keep_within_the_tolerance) {
+// ceil(a / (2 acos(1 - t / r))) chords, with 25.4 times the tolerance in millimetres.
+TEST_F(ncload, chords_keep_within_the_tolerance_in_the_units_of_the_program) {
     const struct {
         std::string nc;
         vec3 centre;
@@ -121,7 +121,7 @@ TEST_F(ncload, chords_keep_within_the_tolerance) {
         std::size_t chords;
     } cases[] = {
         {"G2X0Y0Z-1I3", {3, 0, 0}, {0, 0, 1}, 3, 0.001, 122},
-        {"G18G3X0Y-1Z0K-3", {0, 0, -3}, {0, 1, 0}, 3, 0.001, 122},
+        {"G21\nG18G3X0Y-1Z0K-3", {0, 0, -3}, {0, 1, 0}, 3, 0.0254, 25},
         {"G19\nG3Z4R2", {0, 0, 2}, {1, 0, 0}, 2, 0.001, 50},
     };
     for (const auto& c : cases) {
@@ -237,6 +237,30 @@ TEST_F(ncload, a_tool_keeps_the_units_of_its_moves) {
         EXPECT_EQ(units_flags, c.units_flags) << c.nc;
         EXPECT_EQ(moves, c.moves) << c.nc;
         EXPECT_EQ(result.status, 0) << result;
+    }
+}
+
+// An end that lies off the circle by up to the tolerance is taken: 0.001 by default, in inches,
+// and so 0.0254 in millimetres; -t gives it in inches too.
+TEST_F(ncload, the_arc_tolerance_is_a_length_in_inches) {
+    const struct {
+        std::string nc;
+        std::string option;
+        bool taken;
+    } cases[] = {
+        {"G21\nG2X2.0012I1", "-i", true},
+        {"G21\nG2X2.025I1", "-i", true},
+        {"G21\nG2X2.026I1", "-i", false},
+        {"G20\nG2X2.0012I1", "-i", false},
+        {"G2X2.0009I1", "-i", true},
+        {"G21\nG2X2.0012R1", "-t.0001", true},
+        {"G21\nG2X2.0012I1", "-t.00004", false},
+        {"G21\nG2X2.0012Z.02I1", "-i", true},
+    };
+    for (const auto& c : cases) {
+        const records path = load(c.nc, c.option);
+        EXPECT_EQ(result.status, c.taken ? 0 : 1) << c.nc << result;
+        EXPECT_EQ(path.size(), c.taken ? 1U : 0U) << c.nc;
     }
 }
 

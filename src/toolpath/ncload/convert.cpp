@@ -134,7 +134,8 @@ public:
                               motion() == INC_ARC_CW,
                               centre(block, plane),
                               length(block, 'R')};
-            write_arc(made, options_.arc_tolerance);
+            write_arc(made,
+                      units.metric ? options_.arc_tolerance * mm_per_inch : options_.arc_tolerance);
         } else {
             // Moves that are too short add up until they are long enough.
             const vec3 step = point - previous_;
