@@ -80,8 +80,9 @@ TEST_F(ncload, an_impossible_arc_is_left_out_and_fails_the_run) {
     }
 }
 
-// An arc of X and Y is a record. One of Z and X or of Y and Z, which G18 and G19 choose, and a
-// helix in any plane, are the feed moves of chords that keep within the arc tolerance: a
+// An arc of X and Y is a record. One of Z and X or of Y and Z, which G18 and G19 choose, a helix
+// in any plane, and the whole turns that a P asks for, are the feed moves of chords that keep
+// within the arc tolerance: a
 // tolerance as large as the radius gives quarter turns. G2 turns clockwise seen from +Z, +Y
 // and +X.
 TEST_F(ncload, arcs_of_other_planes_and_helices_become_chords) {
@@ -101,6 +102,12 @@ TEST_F(ncload, arcs_of_other_planes_and_helices_become_chords) {
         {"G18\nG1X1Z1\nG19\nY2\nG17\nG2X2Y1R1",
          {line(1, 0, 1), line(1, 2, 1), arc(INC_ARC_CW, {1, 1, 1}, {2, 1, 1}, 1)}},
         {"G0X0Y0Z0\nG18 (PLANE G17)\nG2X2I1", {line(1, 0, -1), line(2, 0, 0)}},
+        {"Y1\nG2X2Y1Z-6I1P2",
+         {line(0, 1, 0), line(1, 2, -1), line(2, 1, -2), line(1, 0, -3), line(0, 1, -4),
+          line(1, 2, -5), line(2, 1, -6)}},
+        {"Y1\nG3X0Y1I1P2\nG2X2R1P1.5",
+         {line(0, 1, 0), line(1, 0, 0), line(2, 1, 0), line(1, 2, 0), line(0, 1, 0), line(1, 0, 0),
+          line(2, 1, 0), line(1, 2, 0), line(0, 1, 0), arc(INC_ARC_CW, {1, 1, 0}, {2, 1, 0}, 1)}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(load(c.nc, c.option), c.expected) << c.nc;

@@ -9,7 +9,7 @@ namespace {
 using fit_or_message = std::variant<nc_arc_fit, std::string_view>;
 
 // Chords this short bend from a circle by less than a float can tell, whatever the tolerance.
-constexpr double finest_step = two_pi / 100'000;
+constexpr double finest_step = two_pi / 10'000;
 // Even a tolerance as large as the radius follows the turn of the arc.
 constexpr double coarsest_step = pi / 2;
 
@@ -82,7 +82,7 @@ std::vector<vec3> arc_chords(const nc_arc& arc, const nc_arc_fit& fit, double to
     const vec3 to_end = flat(arc, arc.end - fit.centre);
     const double start_radius = vec_length(from_centre);
     const double end_radius = vec_length(to_end);
-    const double angle = sweep(arc, from_centre, to_end);
+    const double angle = sweep(arc, from_centre, to_end) + two_pi * (arc.turns - 1);
 
     // A chord through the angle 2 acos(1 - t / r) stands off its circle by t at the middle.
     const double radius = std::max(start_radius, end_radius);

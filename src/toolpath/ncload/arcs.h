@@ -20,6 +20,7 @@ struct nc_arc {
     bool clockwise = false;
     std::optional<vec3> centre;    // in the plane of the start
     std::optional<double> radius;  // negative for more than a half circle
+    int turns = 1;                 // the whole turns that it makes, the last one ending at `end`
 };
 
 // The circle that both ends of an arc lie on, seen along its normal. The end of a helix lies above
@@ -36,7 +37,7 @@ std::variant<nc_arc_fit, std::string_view> fit_arc(const nc_arc& arc, double tol
 inc_arc arc_record(const nc_arc& arc, const nc_arc_fit& fit);
 
 // The ends of the chords that keep within the tolerance of the arc or the helix, its own end last.
-// An arc that ends where it starts, seen along its normal, is a whole turn.
+// An arc that ends where it starts, seen along its normal, is a whole turn; more turns go before.
 std::vector<vec3> arc_chords(const nc_arc& arc, const nc_arc_fit& fit, double tolerance);
 
 }  // namespace quintor

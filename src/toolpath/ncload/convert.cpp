@@ -133,7 +133,8 @@ public:
                               plane.normal,
                               motion() == INC_ARC_CW,
                               centre(block, plane),
-                              length(block, 'R')};
+                              length(block, 'R'),
+                              turns(block)};
             write_arc(made,
                       units.metric ? options_.arc_tolerance * mm_per_inch : options_.arc_tolerance);
         } else {
@@ -197,12 +198,18 @@ private:
         return base + offset;
     }
 
-    // An arc of X and Y (on a lathe, of Z and X) is a record; one of another plane, and a helix,
-    // become the feed moves of its chords.
+    // A P of 2 or more asks for as many whole turns; any other P is passed over.
+    static int turns(const nc_block& block) {
+        const auto p = block.value('P');
+        return p && *p >= 2 && *p == std::trunc(*p) ? block.whole(*p) : 1;
+    }
+
+    // An arc of X and Y (on a lathe, of Z and X) is a record; one of another plane, a helix and
+    // more than one turn become the feed moves of its chords.
     void write_arc(const nc_arc& arc, double tolerance) {
         const auto made = fit_arc(arc, tolerance);
         if (const auto* fit = std::get_if<nc_arc_fit>(&made)) {
-            if (!fit->helix && arc.normal == vec3{0, 0, 1}) {
+            if (!fit->helix && arc.turns == 1 && arc.normal == vec3{0, 0, 1}) {
                 return write_inc_record(output_, {motion(), arc_record(arc, *fit)});
             }
             for (const vec3& point : arc_chords(arc, *fit, tolerance)) {
