@@ -34,15 +34,15 @@ bool set_references(post_job& job, const tmr& record) {
             job.ClearanceSet = true;
             return true;
         case command::fluid: Value[ref::COOL] = record.X; return true;
-        case command::frate: {
-            // Inside a cycle, the rates that the toolpath sets hold after it. Its holes go on at
-            // its own rate unless the feed rate changes.
-            const double before = std::exchange(job.rates.feed, record.X);
+        case command::frate:
+        case command::prate:
+            // Inside a cycle, the rates that the toolpath sets hold after it; a feed rate set
+            // between two holes feeds the holes after it.
+            job.rates.feed = record.X;
             job.rates.plunge = record.Y;
-            if (job.rates.holes && record.X != before) job.rates.holes = record.X;
+            if (job.rates.holes && record.name == command::frate) job.rates.holes = record.X;
             Value[ref::FEEDTYPE] = feed_type;
             return true;
-        }
         case command::cycle:
             // The holes are fed at the cycle's rate, and the moves after it at the toolpath's.
             job.CycleNo = Round(record.X);

@@ -1,4 +1,6 @@
 // Hole cycles and threading.
+#include <tuple>
+
 #include "post/gcode.h"
 #include "post/harness.h"
 
@@ -94,22 +96,30 @@ TEST(Holes, TheRatesBeforeTheCycleHoldAfterIt) {
     }
 }
 
-// A rate set between holes feeds the next hole, also where the line that carries it moves along an
-// axis of the cycle's own, or where the control holds the cycle.
+// A feed rate set between holes feeds the next hole, also where the line that carries it moves
+// along an axis of the cycle's own, or where the control holds the cycle; so does one that equals
+// the rate before the cycle. A plunge rate leaves the holes' rate alone.
 TEST(Holes, ARateSetBetweenHolesFeedsTheNextOne) {
     const std::vector<std::string> formats = {
         held, "DRILL\nG<1> Z<POINTD> F<FRATE>\nG<81> X<H> Y<V> R<VCLEAR>\nG<80>\nEND\n"};
+    const std::vector<std::tuple<inc_record, double, std::vector<double>>> cases = {
+        {feed(7), 7, {3, 7, 7}},
+        {feed(5), 5, {3, 5, 5}},
+        {{INC_PLUNGE_RATE, 4.0F}, 5, {3, 3, 3}},
+    };
     for (const std::string& format : formats) {
-        SCOPED_TRACE(format);
-        const posted run =
-            post(format, {feed(5), drill, hole(5, 1, 1, -1), feed(7), hole(5, 2, 1, -1),
-                          hole(5, 3, 1, -1), cycle_off(), line(3, 3)});
-        std::vector<double> hole_feeds;
-        for (const segment& s : read_gcode(run.bytes, true)) {
-            if (s.code == 81) hole_feeds.push_back(s.feed);
+        for (const auto& [between, after, feeds] : cases) {
+            SCOPED_TRACE(format);
+            const posted run =
+                post(format, {feed(5), drill, hole(5, 1, 1, -1), between, hole(5, 2, 1, -1),
+                              hole(5, 3, 1, -1), cycle_off(), line(3, 3)});
+            std::vector<double> hole_feeds;
+            for (const segment& s : read_gcode(run.bytes, true)) {
+                if (s.code == 81) hole_feeds.push_back(s.feed);
+            }
+            EXPECT_EQ(hole_feeds, feeds);
+            EXPECT_EQ(read_gcode(run.bytes, true).back().feed, after);
         }
-        EXPECT_EQ(hole_feeds, (std::vector<double>{3, 7, 7}));
-        EXPECT_EQ(read_gcode(run.bytes, true).back().feed, 7);
     }
 }
 

@@ -39,7 +39,8 @@ enum class command {
     thread3,  // X: spring passes; Y: angle; Z: chamfer threads
     thread4,  // X: least cut; Y: spring passes; Z: pitch
     mdi,      // text: one line of the NC program
-    set       // X: the index of a reference; Y: its value
+    set,      // X: the index of a reference; Y: its value
+    prate     // as frate, for a plunge rate that the toolpath sets
 };
 
 std::string_view command_name(command name);

@@ -182,7 +182,7 @@ void toolpath_reader::read_payload() {
         case plunge_rate:
             plunge_rate_ = in_.ReadFloat();
             if (plunge_rate_ == 0) plunge_rate_ = feed_rate_;
-            yield(command::frate, feed_rate_, plunge_rate_, feed_per_minute_);
+            yield(command::prate, feed_rate_, plunge_rate_, feed_per_minute_);
             break;
         case comment:
         case inline_text: read_text(); break;
