@@ -1,5 +1,6 @@
 #include "post/main_loop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -13,6 +14,13 @@ namespace {
 
 constexpr int pause_hertz = 100;
 
+// The level at which the tool travels between holes, <RPLANE>, is never below a cycle's own: the
+// level between its holes, and the clearance above each of them. A job that drills before any rapid
+// has given the level gets it from there.
+void raise_clearance(post_job& job, double level) {
+    job.Value[ref::RPLANE] = std::max(job.Value[ref::RPLANE], level);
+}
+
 // Takes a record that moves nothing into the references; false for any other. The references are
 // written here alone.
 bool set_references(post_job& job, const tmr& record) {
@@ -23,6 +31,7 @@ bool set_references(post_job& job, const tmr& record) {
         case command::set:
             Value[Round(record.X)] = record.Y;
             if (Round(record.X) == ref::PROGRAM) job.ask_program_number = false;
+            if (Round(record.X) == ref::VCLEAR) raise_clearance(job, record.Y);
             return true;
         case command::bite:
             Value[ref::SBITE] = record.X;
@@ -32,6 +41,7 @@ bool set_references(post_job& job, const tmr& record) {
             Value[ref::SCLEAR] = record.X;
             Value[ref::VCLEAR] = record.Y;
             job.ClearanceSet = true;
+            raise_clearance(job, record.Z);
             return true;
         case command::fluid: Value[ref::COOL] = record.X; return true;
         case command::frate:

@@ -123,6 +123,21 @@ TEST(Holes, ARateSetBetweenHolesFeedsTheNextOne) {
     }
 }
 
+// The tool travels between holes at the job's clearance level, and never below the cycle's own:
+// the clearance above each hole, also in a job that drills before any rapid.
+TEST(Holes, TheToolTravelsAboveEveryHole) {
+    const std::string format = "DRILL\nG<0> Z<RPLANE>\nG<81> X<H> Y<V> R<VCLEAR>\nEND\n";
+    const std::vector<std::pair<records, std::string>> cases = {
+        {{drill, hole(5, 1, 0, -1)}, "Z0.25"},
+        {{rapid(0, 0, 1), drill, hole(5, 1, 0, -1)}, "Z1."},
+        {{rapid(0, 0, -0.2), drill, hole(5, 1, 0.5, -1), hole(5, 2, 0, -1)}, "Z0.75"},
+    };
+    for (const auto& [path, level] : cases) {
+        const std::string blocks = post(format, path).blocks;
+        EXPECT_THAT(blocks, HasSubstr("G0 " + level + "|")) << blocks;
+    }
+}
+
 TEST(Holes, TheToolIsNotTakenToBeAtTheBottomAfterwards) {
     EXPECT_EQ(post(held, {feed(5), drill, hole(5, 1, 1, -1), cycle_off(), line(3, 1)}).blocks,
               first_hole + "G80|G1 X3. F5.|");
