@@ -154,13 +154,28 @@ private:
                 job_.rates.holes.reset();
                 break;
             case command::thread0: cycles_.AutoThread(); break;
-            case command::mdi:
-                moves_.blocks.lines.WriteLine(record.text, line_writer::kind::text);
+            case command::mdi: pass_text(record); break;
+            case command::number:
+                set_references(job_, record);
+                tool_record_read_ = true;
                 break;
             default:
                 if (set_references(job_, record)) break;
                 job_.ui.trace("Command ignored: >", command_name(record.name), "<.");
         }
+    }
+
+    // Text for the machine comes out in the order of its records, so a tool change that a record
+    // before it asked for is written first. Postgen does not read the text: the next move restates
+    // its motion code and, where the axes are absolute, its axis words.
+    void pass_text(const tmr& record) {
+        const bool for_machine = record.X == 1;
+        if (for_machine && tool_record_read_ && moves_.tool_change_due()) moves_.mount_tool();
+        moves_.blocks.lines.WriteLine(record.text, line_writer::kind::text);
+        if (!for_machine) return;
+        moves_.blocks.forget_g_code();
+        moves_.blocks.Force(ref::H);
+        moves_.blocks.Force(ref::V);
     }
 
     // False for a key without a meaning.
@@ -186,8 +201,9 @@ private:
     move_writer moves_;
     arc_writer arcs_;
     cycle_writer cycles_;
-    bool cycle_started_ =
-        false;  // the next record other than a reference must be a hole or a rapid
+    // The next record other than a reference must be a hole or a rapid.
+    bool cycle_started_ = false;
+    bool tool_record_read_ = false;  // since the start: a tool change may be due at a text
 };
 
 }  // namespace

@@ -139,6 +139,20 @@ TEST(Lines, ACommentStaysAComment) {
     EXPECT_EQ(post("", {text(INC_INLINE, "M0 (stop)")}).blocks, "M0 (stop)|");
 }
 
+// Text for the machine may change its mode and its position: the next move restates both. A
+// comment changes nothing.
+TEST(Lines, AfterTextForTheMachineTheNextMoveSaysItAll) {
+    const std::string modal = "MODALGS 0 1\nMODALLETTERS X Y\n";
+    const std::vector<std::pair<inc_record, std::string>> cases = {
+        {text(INC_INLINE, "G0 Z1."), "G0 Z1.|G1 X1. Y2. F5.|"},
+        {text(INC_COMMENT, "note"), "(note)|Y2. F5.|"},
+    };
+    for (const auto& [between, blocks] : cases) {
+        EXPECT_EQ(post(modal, {feed(5), rapid(0, 0), line(1, 1), between, line(1, 2)}).blocks,
+                  "G0 X0 Y0|G1 X1. Y1. F5.|" + blocks);
+    }
+}
+
 TEST(Blocks, HomeStopsTheRunAtTheFirstMove) {
     const posted run = post("INCREMENTAL? Y\n" + ending("Z<HOMEH>"), {});
     EXPECT_THAT(run.out, HasSubstr("all X values add up to 0. \nAll Y values add up to 0. \n"));

@@ -16,6 +16,7 @@ inc_record cycle(drill_cycle_kind kind, float peck = 0, float rate = 3) {
 }
 
 const inc_record drill = cycle(drill_cycle_kind::drill);
+constexpr int drill_cycle_code = 81;
 const std::string held =
     "CANCEL\nG<80>\nEND\nDRILL\nG<81> X<H> Z<DEPTH> R<VCLEAR> F<FRATE>\nEND CANCEL\n";
 const std::string first_hole = "G0 X5.5 Y1.|G81 X3. Z-2. R1.25 F3.|";
@@ -48,12 +49,27 @@ TEST(Holes, ALevelFromTheApproachRestartsOnlyACycleThatKeepsIt) {
 TEST(Holes, ACycleThatTheControlHoldsIsStartedAnewWhenItMust) {
     EXPECT_EQ(after_first_hole(held, {hole(5, 2, 1, -1)}), first_hole + "X3. Y2.|G80|");
     EXPECT_EQ(after_first_hole(held, {hole(5, 2, 1, -2)}),
-              first_hole + "G0 X5.5 Y2.|G80|G81 X2. Z-3. R1.25 F3.|G80|");
+              first_hole + "G80|G0 X5.5 Y2.|G81 X2. Z-3. R1.25 F3.|G80|");
     EXPECT_EQ(after_first_hole(held, {rapid(9, 9), hole(5, 1, 1, -1)}),
               first_hole + "G0 X9. Y9.|G80|" + first_hole + "G80|");
     EXPECT_EQ(
         after_first_hole(held + std::string(tool_changes), {tool(1), hole(5, 1, 1, -1)}),
         "G0 X5.5 Y1. T0|G81 X3. Z-2. R1.25 F3.|G80|G0 X5.5 Y1. T1 M6|G81 X3. Z-2. R1.25 F3.|G80|");
+}
+
+// The control forgets a cycle that it holds before the rapid that takes the tool to the hole where
+// the cycle starts anew, whatever letter its code has; after CANCEL, a move restates its code.
+TEST(Holes, AHeldCycleEndsBeforeTheToolMovesOn) {
+    const std::string format =
+        "g >2 G\nMODALGS 0 1\nCANCEL\ng<80>\nEND\nDRILL\ng<81> X<H> Y<V> R<VCLEAR> F<FRATE>\n"
+        "END CANCEL\n";
+    const posted run = post(format, {rapid(9, 9), drill, hole(5, 1, 1, -1), hole(3, 2, 1, -0.5),
+                                     cycle_off(), rapid(9, 9)});
+    std::vector<xy> bottoms;
+    for (const segment& s : read_gcode(run.bytes, true)) {
+        if (s.code == drill_cycle_code) bottoms.push_back(s.end);
+    }
+    EXPECT_EQ(bottoms, (std::vector<xy>{{3, 1}, {1.5, 2}})) << run.bytes;
 }
 
 // Each hole reaches its depth: the block goes where the cycle's lines went at the first hole.
@@ -75,7 +91,7 @@ TEST(Holes, EveryHoleOfAHeldCycleIsDrilledToItsDepth) {
     const std::string from_approach =
         "CANCEL\nG<80>\nEND\nDRILL\nG<81> R<LASTH> X<H> Y<V>\nEND CANCEL\n";
     EXPECT_EQ(after_first_hole(from_approach, {hole(5, 2, 1, -1), hole(6, 2, 1, -1), rapid(3, 2)}),
-              "G0 X5.5 Y1.|G81 X3. Y1. R5.5|X3. Y2.|G0 X6.5 Y2.|G80|G81 X4. Y2. R6.5|G0 X3.|G80|");
+              "G0 X5.5 Y1.|G81 X3. Y1. R5.5|X3. Y2.|G80|G0 X6.5 Y2.|G81 X4. Y2. R6.5|G0 X3.|G80|");
 }
 
 // The holes are fed at the cycle's rate, and what follows at the rates before it, or at the rate

@@ -67,6 +67,18 @@ TEST(ToolChange, IsNeverLostOrLate) {
     }
 }
 
+// Text behind a tool record is meant for the new tool: the tool change comes first, where the tool
+// stands, and the rapid after the text.
+TEST(ToolChange, ComesBeforeTheTextBehindItsRecord) {
+    EXPECT_EQ(post(tool_changes, {rapid(1, 1), tool(2), text(INC_INLINE, "G55"),
+                                  text(INC_INLINE, "M8"), rapid(3, 3)})
+                  .blocks,
+              "G0 X1. Y1. T0|G0 X1. Y1. T2 M6|G55|M8|G0 X3. Y3.|");
+    EXPECT_EQ(post(tool_changes, {rapid(1, 1), tool(2), text(INC_COMMENT, "drill"), rapid(3, 3)})
+                  .blocks,
+              "G0 X1. Y1. T0|(drill)|G0 X3. Y3. T2 M6|");
+}
+
 TEST(ToolChange, ThatStaysWhereItIsIsFollowedByTheRapid) {
     const records path{feed(5), tool(1), rapid(1, 1), line(2, 1), tool(2), rapid(4, 1), line(5, 1)};
     EXPECT_EQ(

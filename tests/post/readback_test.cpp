@@ -140,7 +140,7 @@ TEST(ReadBack, EveryArcStyleGivesTheSamePathAbsoluteAndIncremental) {
 }
 
 // A job as a shop posts it: tools and their speeds, feed rates, and drill cycles between the cuts.
-// Each cut follows an inline M1, each cycle an M2.
+// Each cut follows an inline M1, each cycle an M2; a tool record follows the M1 of its cut.
 struct job {
     records toolpath;
     std::vector<segment> cuts;
@@ -168,10 +168,13 @@ job random_job(unsigned seed, bool first_tool_record, const inc_record& before_t
     j.toolpath.push_back(rapid(0, 0));
     for (const segment& s : random_path(seed, 150)) {
         const int event = integer(0, 9);
+        // A tool change that a tool record asks for comes before any text behind the record.
+        const bool changes_tool = event == 1 || (event == 2 && s.code == 0);
+        if (changes_tool) j.toolpath.push_back(text(INC_INLINE, "M1"));
         if (event == 0) {
             rate = integer(1, 50);
             j.toolpath.push_back(feed(static_cast<float>(rate)));
-        } else if (event == 1 || (event == 2 && s.code == 0)) {
+        } else if (changes_tool) {
             number = static_cast<std::int16_t>(number + (event == 2 ? 1 : 0));
             spindle = integer(-5000, 5000);
             j.toolpath.push_back(
@@ -192,7 +195,7 @@ job random_job(unsigned seed, bool first_tool_record, const inc_record& before_t
             }
             j.toolpath.push_back(cycle_off());
         }
-        j.toolpath.push_back(text(INC_INLINE, "M1"));
+        if (!changes_tool) j.toolpath.push_back(text(INC_INLINE, "M1"));
         j.toolpath.push_back(s.is_arc()
                                  ? arc(static_cast<inc_code>(s.code), s.centre.real(),
                                        s.centre.imag(), s.end.real(), s.end.imag())

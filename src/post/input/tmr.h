@@ -38,7 +38,7 @@ enum class command {
     thread2,  // X, Y: end; Z: first pass
     thread3,  // X: spring passes; Y: angle; Z: chamfer threads
     thread4,  // X: least cut; Y: spring passes; Z: pitch
-    mdi,      // text: one line of the NC program
+    mdi,      // text: one line of the NC program; X: 1 for the machine's, 0 for a comment
     set,      // X: the index of a reference; Y: its value
     prate     // as frate, for a plunge rate that the toolpath sets
 };

@@ -404,7 +404,7 @@ void toolpath_reader::read_tool_change() {
 }
 
 void toolpath_reader::read_text() {
-    yield(command::mdi);
+    yield(command::mdi, in_.code == inline_text ? 1 : 0);
     record_.text = in_.ReadText();
     if (in_.code == comment) record_.text = comment_line(job_.m, record_.text);
 }

@@ -15,8 +15,10 @@ constexpr double spring_place = 10000;
 
 }  // namespace
 
+// Whatever letter the cycle's code and CANCEL's have, the next move restates its own.
 void cycle_writer::cancel() {
     moves_.sequences.DoSequence(seq::CANCEL, moves_.sequences.values_at(moves_.position()));
+    moves_.blocks.forget_g_code();
 }
 
 tmr cycle_writer::next_record() {
@@ -55,6 +57,10 @@ void cycle_writer::DoPoint() {
         CycleMove(hole_kind::first);
     } else if (held && !moves_.sequences.needs_restart(approach_of(queue_.current()))) {
         CycleMove(hole_kind::held);
+    } else if (held) {
+        // The control forgets its cycle before the rapid to this hole, or it would drill there.
+        cancel();
+        CycleMove(hole_kind::first);
     } else {
         CycleMove(hole_kind::further);
     }

@@ -47,7 +47,6 @@ void sequence_writer::DoCycle(int number, const word_values& values,
     const machine& m = job_.m;
     const sequence& cycle = m.sequences[number];
     if (!further_hole || needs_restart(*further_hole)) {
-        if (further_hole && cycle.SeqCancel) write_lines(seq::CANCEL, values);
         start_cycle(cycle, values);
         return;
     }
