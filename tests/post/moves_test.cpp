@@ -74,9 +74,9 @@ TEST(ToolChange, ComesBeforeTheTextBehindItsRecord) {
                                   text(INC_INLINE, "M8"), rapid(3, 3)})
                   .blocks,
               "G0 X1. Y1. T0|G0 X1. Y1. T2 M6|G55|M8|G0 X3. Y3.|");
-    EXPECT_EQ(post(tool_changes, {rapid(1, 1), tool(2), text(INC_COMMENT, "drill"), rapid(3, 3)})
-                  .blocks,
-              "G0 X1. Y1. T0|(drill)|G0 X3. Y3. T2 M6|");
+    EXPECT_EQ(
+        post(tool_changes, {rapid(1, 1), tool(2), text(INC_COMMENT, "drill"), rapid(3, 3)}).blocks,
+        "G0 X1. Y1. T0|(drill)|G0 X3. Y3. T2 M6|");
 }
 
 TEST(ToolChange, ThatStaysWhereItIsIsFollowedByTheRapid) {
