@@ -194,6 +194,9 @@ TEST_F(clload, cycles) {
           {INC_HOLE, inc_hole{{11, 20, 0}, -7.85788F}},
           bare(INC_CYCLE_OFF),
           line(12, 20, 0)}},
+        // Without a level to drill to, only a cycle that has no hole is harmless.
+        {"CYCLE/DRILL,3,5\nCYCLE/OFF\nGOTO/1,2,3",
+         {{INC_DRILL_CYCLE, inc_drill_cycle{}}, bare(INC_CYCLE_OFF), line(1, 2, 3)}},
         // ON takes up the cycle that OFF ended.
         {"CYCLE/DRILL,FEDTO,-1,RTRCTO,2\nGOTO/1,1,0\nCYCLE/OFF\nGOTO/5,5,5\nCYCLE/ON\n"
          "GOTO/2,2,0\nCYCLE/ON\nCYCLE/OFF",
@@ -286,7 +289,7 @@ TEST_F(clload, refuses_what_a_toolpath_cannot_hold) {
         {"LOADTL/65537", "a number is out of range"},
         // Depth and feed as plain numbers would drill every hole down to Z 0.
         {"CYCLE/DRILL, 3.000000, 5.000000\nGOTO/0,0,20", "CYCLE without FEDTO"},
-        {"CYCLE/DEEP,RAPTO,.1,INCR,.2", "CYCLE without FEDTO"},
+        {"CYCLE/DEEP,RAPTO,.1,INCR,.2\nCYCLE/OFF\nCYCLE/ON\nGOTO/1,1,0", "CYCLE without FEDTO"},
         {"CYCLE/ON", "CYCLE/ON without a cycle to take up"},
     };
     for (const auto& [apt, reason] : cases) {

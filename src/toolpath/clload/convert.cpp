@@ -132,8 +132,10 @@ private:
         }
         apt_cycle parsed = parse_cycle(statement_);
         if (!parsed.named) return resume_cycle();
-        // Depth and feed as plain numbers, as some systems write them, are not a level to drill to.
-        if (!parsed.custom && !parsed.fedto_level) statement_.refuse("CYCLE without FEDTO");
+        // Depth and feed as plain numbers, as some systems write them, are not a level to drill to:
+        // the first hole of such a cycle ends the run.
+        bottomless_.reset();
+        if (!parsed.custom && !parsed.fedto_level) bottomless_ = statement_.line();
         fedto_level_ = parsed.fedto_level.value_or(fedto_level_);
         parsed.record.between_holes = transformed_level(parsed.record.between_holes);
         last_cycle_ = parsed.record;
@@ -323,6 +325,7 @@ private:
     void write_arrival() {
         last_target_ = position_.point;
         if (cycle_open_) {
+            if (bottomless_) bottomless_->refuse("CYCLE without FEDTO");
             const float bottom = hole_bottom();
             if (!multax_) return write({INC_HOLE, inc_hole{position_.point, bottom}});
             return write({INC_HOLE5, inc_hole5{position_.point, bottom, position_.axis}});
@@ -378,6 +381,7 @@ private:
     bool circle_pending_ = false;
     bool cycle_open_ = false;
     std::optional<inc_drill_cycle> last_cycle_;  // with the level between holes where it went
+    std::optional<source_line> bottomless_;      // where the last cycle was given no FEDTO
     float fedto_level_ = 0;
     float clear_distance_ = 0;
     vec3f clear_vector_;

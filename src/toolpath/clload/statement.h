@@ -65,6 +65,7 @@ public:
 
     // Ends the run with a message that names the line.
     [[noreturn]] void refuse(const std::string& reason) const { line_.refuse(reason); }
+    const source_line& line() const { return line_; }
 
 private:
     bool append_line();
