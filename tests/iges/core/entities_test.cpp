@@ -311,6 +311,8 @@ TEST(Views, HoldTheirRotationAndConsumeTheirClippingPlanes) {
     model.add(410, "10000,0");
     model.add(410, "1,1", {.matrix = model.add(124, mirror_x)});
     model.add(410, "-11,1");
+    model.add(410, params(12, 1, 0, model.next_de(1), 0, 0, 0, 0), {.matrix = 999});
+    model.add(108, "0,0,1,0,0,0,0,0,0", {.status = subordinate});
     model.add(410, "2,1.,0.,0.,1.,0.,0.,0.,0.,0.,9.,0.,1.,0.,5.,-1.,1.,-1.,1.,0,0.,0.",
               {.form = 1});
 
@@ -326,8 +328,8 @@ TEST(Views, HoldTheirRotationAndConsumeTheirClippingPlanes) {
     EXPECT_EQ(views[0].scale, 2.5);
     EXPECT_EQ(views[1].number, 9999);
     EXPECT_EQ(views[1].scale, 1);
-    EXPECT_THAT(run.counted(108), Pair(0, 1));
-    EXPECT_THAT(run.counted(410), Pair(2, 2));
+    EXPECT_THAT(run.counted(108), Pair(0, 2));
+    EXPECT_THAT(run.counted(410), Pair(2, 3));
     EXPECT_THAT(run.counted(410, 1), Pair(0, 1));
     EXPECT_THAT(run.out, HasSubstr("View has left handed matrix.\n"));
 }
