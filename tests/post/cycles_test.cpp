@@ -72,6 +72,12 @@ TEST(Holes, AHeldCycleEndsBeforeTheToolMovesOn) {
     EXPECT_EQ(bottoms, (std::vector<xy>{{3, 1}, {1.5, 2}})) << run.bytes;
 }
 
+// A hole at the place of the last one is drilled again, by a block that the control takes.
+TEST(Holes, AHeldCycleDrillsAgainWhereItDrilledLast) {
+    EXPECT_EQ(after_first_hole(held + "MODALLETTERS X Y\n", {hole(5, 1, 1, -1)}),
+              first_hole + "X3. Y1. R1.25 F3.|G80|");
+}
+
 // Each hole reaches its depth: the block goes where the cycle's lines went at the first hole.
 TEST(Holes, EveryHoleOfAHeldCycleIsDrilledToItsDepth) {
     EXPECT_EQ(after_first_hole(held + "ZRESTART? N\n", {hole(6, 2, 2, 0)}),

@@ -49,6 +49,18 @@ TEST(ToolChange, AReloadedToolWritesTheSettingsThatChanged) {
               before + "S0 M5|G1 X3.|G1 X4.|");
     EXPECT_EQ(reloaded({.spindle_speed = 1000, .coolant = coolant_kind::flood}),
               before + "G1 X3.|G1 X4.|");
+
+    // A new offset comes with the G codes of its line, without which the control would not use it.
+    const std::string offsets =
+        "T<TOOL> M<6>\nG<0> G<43> Z<RPLANE> H<LCOMP>\nG<0> X<H> Y<V>\nEND\n";
+    const auto offset = [&](std::int16_t length) {
+        return post("H >2\n1STTOOLCHANGE\n" + offsets + "TOOLCHANGE\n" + offsets,
+                    {tool(1, {.length_offset = 1}), feed(5), rapid(1, 1),
+                     tool(1, {.length_offset = length}), line(2, 1)})
+            .blocks;
+    };
+    EXPECT_EQ(offset(21), "T1 M6|G0 G43 Z0 H1|G0 X1. Y1.|G0 G43 H21|G1 X2. F5.|");
+    EXPECT_EQ(offset(1), "T1 M6|G0 G43 Z0 H1|G0 X1. Y1.|G1 X2. F5.|");
 }
 
 TEST(ToolChange, IsNeverLostOrLate) {
@@ -128,6 +140,9 @@ TEST(Lathe, AMirroredTurretCutsTheArcThatWasMeant) {
         {"CTRCODE R\n", "G2 X2. Y-4. R1. M2"},
         {"BYQUADRANTS? Y\n", "G2 X2. Y-4. I0 J-1. M2"},
         {sequences, "G2 X2. Y-4. I0 J-1. R-90."},
+        {"CCWCODE\nG<3> X<H> Y<V> I<HCTR> J<VCTR>\nEND\nCWCODE\nG<2> X<H> Y<V> I<HCTR> "
+         "J<VCTR>\nEND\n",
+         "G2 X2. Y-4. I1. J-2."},
     };
     for (const auto& [lines, arc_block] : cases) {
         EXPECT_EQ(
@@ -231,6 +246,23 @@ TEST(Arcs, Styles) {
         EXPECT_EQ(post(lines, {feed(5), rapid(3, 1), record}).blocks, "G0 X3. Y1.|" + blocks)
             << lines;
     }
+}
+
+// A cycle's R may leave the letter with the radius of the next arc: the arc writes it all the same.
+TEST(Arcs, EachBlockCarriesItsRadiusOrItsCentre) {
+    const std::string drill = "DRILL\nG<81> X<H> R<VCLEAR>\nEND\nMODALLETTERS R I J\n";
+    const std::string cycle_then_arcs = " X3. R1.|G0 X1. Y1.|G2 X2. Y0 ";
+    const records path = {rapid(0, 0, 1),
+                          {INC_DRILL_CYCLE, inc_drill_cycle{.plunge_clearance = 1}},
+                          hole(3, 0, 0, 0),
+                          cycle_off(),
+                          rapid(1, 1),
+                          arc(INC_ARC_CW, 1, 0, 2, 0),
+                          arc(INC_ARC_CW, 3, 0, 4, 0)};
+    EXPECT_THAT(post(drill + "CTRCODE R\n", path).blocks,
+                HasSubstr(cycle_then_arcs + "R1.|G2 X4. Y0 R1.|"));
+    EXPECT_THAT(post(drill + "CWCODE\nG<2> X<H> Y<V> R<ARCRAD>\nEND\nCTRCODE R\n", path).blocks,
+                HasSubstr(cycle_then_arcs + "R1.|G2 X4. Y0 R1.|"));
 }
 
 TEST(Arcs, OneThatDoesNotStartOnItsCircleIsRefused) {

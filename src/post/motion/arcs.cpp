@@ -247,6 +247,15 @@ void arc_writer::write_blocks(const arc& a) {
     moves_.note_move(a.end);
     const word_values values{a.end, a.d, rate, described_, true};
     if (m.has(sequence(a))) {
+        // An arc's block always carries its radius or its centre, though a word of another block,
+        // as a cycle's R, may have left the letter with the same value.
+        for (const auto& line : m.sequences[sequence(a)].SeqBody) {
+            for (const SeqWord& word : line) {
+                if (fixes_centre(word) || word.refers_to(ref::ARCRAD)) {
+                    blocks_.force_letter(word.address);
+                }
+            }
+        }
         moves_.sequences.DoSequence(sequence(a), values);
         if (m.ByQuadrants) blocks_.set_position(a.end);
         return;
@@ -298,6 +307,7 @@ void arc_writer::AddCentreWords(const word_values& values) {
     blocks_.Moved = true;
     if (job_.second_set_active) return;  // it has no centre letters
     const auto& codes = job_.m.CtrCodes;
+    for (const letter c : codes) blocks_.force_letter(c);
     if (codes[1] == no_letter) {
         blocks_.Add({codes[0], ref::ARCRAD, false}, values);
         return;

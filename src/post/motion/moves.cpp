@@ -18,8 +18,12 @@ bool takes_the_tool_to_hv(const sequence& written) {
     return h && v;
 }
 
-constexpr std::array<ref::index, 5> tool_setting_references = {
-    ref::SPEED, ref::DIRECT, ref::SPEEDTYPE, ref::FEEDTYPE, ref::COOL};
+constexpr std::array<ref::index, 7> tool_setting_references = {
+    ref::SPEED, ref::DIRECT, ref::SPEEDTYPE, ref::FEEDTYPE, ref::COOL, ref::LCOMP, ref::DCOMP};
+
+bool is_offset(const SeqWord& word) {
+    return word.refers_to(ref::LCOMP) || word.refers_to(ref::DCOMP);
+}
 
 }  // namespace
 
@@ -45,9 +49,14 @@ void move_writer::renew_settings() {
         return false;
     };
     blocks.motion_sequence = false;  // like the tool change, these words are written in any case
+    // A line whose offset changed comes with its G codes too, which make the control take it.
     for (const auto& line : job_.m.sequences[change_sequence_].SeqBody) {
+        const bool new_offset = std::ranges::any_of(
+            line, [&](const SeqWord& word) { return is_offset(word) && is_due(word); });
         for (const SeqWord& word : line) {
-            if (is_due(word)) blocks.Add(word, sequences.values_at(position()));
+            if (is_due(word) || (new_offset && word.hard && word.address == 'G')) {
+                blocks.Add(word, sequences.values_at(position()));
+            }
         }
         if (blocks.word_count() > 0) blocks.WriteBlock();
     }

@@ -44,10 +44,10 @@ public:
     void outfeed(point to);
 
 private:
-    // The settings of the tool that its tool change writes: speed, direction, their units, and
-    // coolant. Loading the same tool again writes no tool change, only the words of those that
-    // changed, as the tool-change sequence has them.
-    using tool_settings = std::array<double, 5>;
+    // The settings of the tool that its tool change writes: speed, direction, their units,
+    // coolant, and the length and diameter offsets. Loading the same tool again writes no tool
+    // change, only the words of those that changed, as the tool-change sequence has them.
+    using tool_settings = std::array<double, 7>;
     tool_settings current_settings() const;
     void renew_settings();
 

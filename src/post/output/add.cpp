@@ -23,7 +23,7 @@ void block_writer::Add(letter c, double value, bool hard) {
             return;
         }
     }
-    const std::optional<double> raw = hard ? value : resolve(Round(value));
+    const std::optional<double> raw = hard ? value : resolve(Round(value), c);
     if (!raw) return;
     const double v = words.scaled(c, *raw);
 
@@ -57,7 +57,7 @@ void block_writer::require_format(letter c, double value, bool hard) {
 }
 
 // Nothing when the reference calls for no word.
-std::optional<double> block_writer::resolve(int index) {
+std::optional<double> block_writer::resolve(int index, letter c) {
     auto& Value = job_.Value;
     const auto given = std::ranges::find(given_.more, index, &reference_value::reference);
     std::optional<double> value;
@@ -113,21 +113,26 @@ std::optional<double> block_writer::resolve(int index) {
             default: value = Value[index];
         }
     }
-    return words.mirrored() ? mirrored(index, *value) : *value;
+    return words.mirrored() ? mirrored(index, *value, c) : *value;
 }
 
 // Whether and how a reference mirrors is decided here alone, for every word that a reference
 // gives: a mirror image has its left and right the other way round, and its values along V and its
-// angles turned over. The words of V themselves change their sign as they are formatted.
-double block_writer::mirrored(int index, double value) const {
+// angles turned over. The words of V change their sign as they are formatted, so a position along V
+// changes it here only in a word of another letter.
+double block_writer::mirrored(int index, double value, letter c) const {
     constexpr double full_turn_degrees = 360;
     switch (index) {
+        case ref::V:
+        case ref::LASTV:
+        case ref::VCTR: return c == job_.VCode() ? value : -value;
         case ref::JVAL:
         case ref::VCDC:
-        case ref::VVECTOR: return -value;
-        case ref::STARTANG:
+        case ref::VVECTOR:
+        case ref::TAPER: return -value;
+        case ref::STARTANG:  // of a thread, its taper
         case ref::ENDANG:
-            if (!given_.of_arc) return value;
+            if (!given_.of_arc) return index == ref::STARTANG ? -value : value;
             return std::fmod(full_turn_degrees - std::fmod(value, full_turn_degrees),
                              full_turn_degrees);
         case ref::SWEEP: return given_.of_arc && !m_.ByQuadrants ? -value : value;

@@ -70,6 +70,11 @@ public:
     void Force(ref::index reference);
     void forget_g_code();
 
+    // The next word of the letter is written even when it has not changed.
+    void force_letter(letter c) {
+        if (c != no_letter) forced_[c] = true;
+    }
+
     // Whether a move to that point would write no axis word.
     bool SamePosition(point to) const;
 
@@ -92,8 +97,8 @@ private:
     };
 
     void require_format(letter c, double value, bool hard);
-    std::optional<double> resolve(int index);
-    double mirrored(int index, double value) const;
+    std::optional<double> resolve(int index, letter c);
+    double mirrored(int index, double value, letter c) const;
     double coolant_code();
     double tool_number(int index);
     bool IsModalG(int code) const;

@@ -78,6 +78,10 @@ void sequence_writer::held_hole(const sequence& cycle, point approach, const wor
     const bool new_depth = Differs(job_.Value[ref::DEPTH], held_depth_);
     bool has_h = false;
     bool has_v = false;
+    // A hole at the place of the last one is drilled by its axis words all the same: the control
+    // takes no block of the cycle's levels alone.
+    blocks_.force_letter(h);
+    blocks_.force_letter(v);
     for (const auto& line : std::span(cycle.SeqBody).first(cycle.SeqSetup)) {
         for (const SeqWord& word : line) {
             if (word.address == rate) rates.push_back(&word);
