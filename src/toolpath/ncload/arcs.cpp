@@ -77,35 +77,31 @@ inc_arc arc_record(const nc_arc& arc, const nc_arc_fit& fit) {
                    static_cast<float>(fit.radius)};
 }
 
-std::vector<vec3> arc_chords(const nc_arc& arc, const nc_arc_fit& fit, double tolerance) {
-    const vec3 from_centre = flat(arc, arc.start - fit.centre);
-    const vec3 to_end = flat(arc, arc.end - fit.centre);
-    const double start_radius = vec_length(from_centre);
-    const double end_radius = vec_length(to_end);
-    const double angle = sweep(arc, from_centre, to_end) + two_pi * (arc.turns - 1);
-
+arc_chords::arc_chords(const nc_arc& arc, const nc_arc_fit& fit, double tolerance)
+    : centre_(fit.centre),
+      from_centre_(flat(arc, arc.start - fit.centre)),
+      ahead_(vec_cross(arc.normal, from_centre_) * (arc.clockwise ? -1 : 1)),
+      rise_(vec_dot(arc.end - arc.start, arc.normal) * arc.normal),
+      end_(arc.end),
+      start_radius_(vec_length(from_centre_)),
+      end_radius_(vec_length(flat(arc, arc.end - fit.centre))),
+      angle_(sweep(arc, from_centre_, flat(arc, arc.end - fit.centre)) + two_pi * (arc.turns - 1)) {
     // A chord through the angle 2 acos(1 - t / r) stands off its circle by t at the middle.
-    const double radius = std::max(start_radius, end_radius);
+    const double radius = std::max(start_radius_, end_radius_);
     const double step = tolerance < radius ? 2 * std::acos(1 - tolerance / radius) : coarsest_step;
     const double angle_step = std::clamp(step, finest_step, coarsest_step);
-    const int count = std::max(1, static_cast<int>(std::ceil(angle / angle_step - nc_accy)));
+    count_ = std::max(1, static_cast<int>(std::ceil(angle_ / angle_step - nc_accy)));
+}
 
-    // The radius and the height go evenly from the start's to the end's.
-    const vec3 ahead = vec_cross(arc.normal, from_centre) * (arc.clockwise ? -1 : 1);
-    const double rise = vec_dot(arc.end - arc.start, arc.normal);
-    std::vector<vec3> points;
-    points.reserve(static_cast<std::size_t>(count));
-    for (int i = 1; i < count; ++i) {
-        const double t = static_cast<double>(i) / count;
-        const double scale =
-            start_radius > 0 ? (start_radius + t * (end_radius - start_radius)) / start_radius : 0;
-        const double turned = t * angle;
-        points.push_back(fit.centre +
-                         scale * (std::cos(turned) * from_centre + std::sin(turned) * ahead) +
-                         t * rise * arc.normal);
-    }
-    points.push_back(arc.end);
-    return points;
+// The radius and the height go evenly from the start's to the end's.
+vec3 arc_chords::end_of(int chord) const {
+    if (chord >= count_) return end_;
+    const double t = static_cast<double>(chord) / count_;
+    const double scale =
+        start_radius_ > 0 ? (start_radius_ + t * (end_radius_ - start_radius_)) / start_radius_ : 0;
+    const double turned = t * angle_;
+    return centre_ + scale * (std::cos(turned) * from_centre_ + std::sin(turned) * ahead_) +
+           t * rise_;
 }
 
 }  // namespace quintor

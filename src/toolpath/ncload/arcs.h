@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 #include "toolpath/format/records.h"
 
@@ -36,8 +35,27 @@ std::variant<nc_arc_fit, std::string_view> fit_arc(const nc_arc& arc, double tol
 
 inc_arc arc_record(const nc_arc& arc, const nc_arc_fit& fit);
 
-// The ends of the chords that keep within the tolerance of the arc or the helix, its own end last.
-// An arc that ends where it starts, seen along its normal, is a whole turn; more turns go before.
-std::vector<vec3> arc_chords(const nc_arc& arc, const nc_arc_fit& fit, double tolerance);
+// The chords that keep within the tolerance of an arc or a helix, as few as do. An arc that ends
+// where it starts, seen along its normal, is a whole turn; more turns go before.
+class arc_chords {
+public:
+    arc_chords(const nc_arc& arc, const nc_arc_fit& fit, double tolerance);
+
+    int count() const { return count_; }
+
+    // The end of the chord from 1 to count(); the last ends where the arc ends.
+    vec3 end_of(int chord) const;
+
+private:
+    vec3 centre_;
+    vec3 from_centre_;  // to the start, seen along the normal
+    vec3 ahead_;        // as long, a quarter turn on in the arc's sense
+    vec3 rise_;         // from the start's plane to the end
+    vec3 end_;
+    double start_radius_ = 0;
+    double end_radius_ = 0;
+    double angle_ = 0;
+    int count_ = 1;
+};
 
 }  // namespace quintor

@@ -212,8 +212,9 @@ private:
             if (!fit->helix && arc.turns == 1 && arc.normal == vec3{0, 0, 1}) {
                 return write_inc_record(output_, {motion(), arc_record(arc, *fit)});
             }
-            for (const vec3& point : arc_chords(arc, *fit, tolerance)) {
-                write_inc_record(output_, {INC_LINEAR, vec3_to_vec3f(point)});
+            const arc_chords chords(arc, *fit, tolerance);
+            for (int chord = 1; chord <= chords.count(); ++chord) {
+                write_inc_record(output_, {INC_LINEAR, vec3_to_vec3f(chords.end_of(chord))});
             }
             return;
         }
