@@ -39,19 +39,16 @@ void translate_member(translation& t, const entity& owner, int member, const de_
 }
 
 // A group or a subfigure definition places each entity once: a member that is there already,
-// through another member or another group, is not translated again.
-bool is_placed_already(translation& t, int member) {
-    return t.directory.de_is_valid(member) && de_is_placed(t, member);
-}
-
-// Nor does a group translate a subfigure definition, which only its instances place, or a dependent
-// member that is a part of some entity: that entity places it, in its own space, or discards it.
-bool is_left_to_others(translation& t, int member) {
+// through another member or another group, is not translated again. Nor does either translate a
+// dependent member that is a part of another entity, such as the surface of a face that it also
+// lists: that entity places it, in its own space, or discards it. A group leaves the members of
+// subfigure definitions, and the definitions themselves, to the instances.
+bool is_left_to_others(translation& t, int member, owners of) {
     if (!t.directory.de_is_valid(member)) return false;
     if (de_is_placed(t, member)) return true;
     const dir_entry de = t.directory.read_de(member);
-    return de.type == IGES_SUBFIGURE_DEFINITION ||
-           (de.is_subordinate() && t.parts.is_part(t.directory, t.params, member));
+    if (of == owners::any && de.type == IGES_SUBFIGURE_DEFINITION) return true;
+    return de.is_subordinate() && t.parts.is_part(t.directory, t.params, member, of);
 }
 
 // The members of a subfigure instance's definition are placed anew, in the instance's space.
@@ -78,7 +75,9 @@ bool translate_group(translation& t, const entity& e, result_list& list) {
     for (const int member : *members) {
         t.progress.progress_line("GROUP", ++done, std::ssize(*members));
         t.progress.poll_interrupt();
-        if (!is_left_to_others(t, member)) translate_member(t, e, member, e.parent, e.attr, list);
+        if (!is_left_to_others(t, member, owners::any)) {
+            translate_member(t, e, member, e.parent, e.attr, list);
+        }
     }
     t.progress.clear_line();
     return true;
@@ -106,7 +105,7 @@ bool translate_subfigure_definition(translation& t, const entity& e, result_list
 
     for (const int member : *members) {
         t.progress.poll_interrupt();
-        if (!is_placed_already(t, member)) {
+        if (!is_left_to_others(t, member, owners::besides_definitions)) {
             translate_member(t, e, member, *m, inherit_attributes(e), list);
         }
     }

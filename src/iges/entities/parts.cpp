@@ -111,9 +111,10 @@ void read_layout(param_reader& params, std::string_view fields, const Found& fou
 
 }  // namespace
 
-bool part_index::is_part(dir_reader& directory, param_reader& params, int de) {
+bool part_index::is_part(dir_reader& directory, param_reader& params, int de, owners of) {
     if (!found_) find_parts(directory, params);
-    return directory.de_is_valid(de) && parts_.bit_test(de / 2);
+    if (!directory.de_is_valid(de)) return false;
+    return (of == owners::any ? parts_ : owned_).bit_test(de / 2);
 }
 
 void part_index::find_parts(dir_reader& directory, param_reader& params) {
@@ -125,8 +126,11 @@ void part_index::find_parts(dir_reader& directory, param_reader& params) {
         const dir_entry de = directory.read_de(static_cast<int>(2 * index + 1));
         const part_layout* const layout = find_layout(de);
         if (layout == nullptr || !params.begin_lenient(de)) continue;
+        const bool definition = de.type == IGES_SUBFIGURE_DEFINITION;
         read_layout(params, layout->fields, [&](int part) {
-            if (part != de.number && directory.de_is_valid(part)) parts_.bit_set(part / 2);
+            if (part == de.number || !directory.de_is_valid(part)) return;
+            parts_.bit_set(part / 2);
+            if (!definition) owned_.bit_set(part / 2);
         });
     }
     params.exchange_overflowed(overflowed);

@@ -10,18 +10,24 @@
 
 namespace quintor::iges {
 
+// Whose parts are asked for: those of any entity, or those of the entities that a subfigure
+// definition may list beside their parts, such as a face beside its surface.
+enum class owners { any, besides_definitions };
+
 class part_index {
 public:
-    part_index(guarded_heap& heap, std::size_t entities) : parts_(heap, entities) {}
+    part_index(guarded_heap& heap, std::size_t entities)
+        : parts_(heap, entities), owned_(heap, entities) {}
 
     // Whether some entity of the file names DE `de` as one of its parts. The first question reads
     // the parameters of every entity that can have parts, so it moves both readers.
-    bool is_part(dir_reader& directory, param_reader& params, int de);
+    bool is_part(dir_reader& directory, param_reader& params, int de, owners of = owners::any);
 
 private:
     void find_parts(dir_reader& directory, param_reader& params);
 
     bit_array parts_;  // by DE / 2
+    bit_array owned_;  // the same without the members of subfigure definitions
     bool found_ = false;
 };
 

@@ -201,5 +201,26 @@ TEST(Parts, GroupsThatShareTheirMembersWriteEachOnce) {
     }
 }
 
+// A subfigure definition that lists a face together with its surface and boundaries.
+TEST(Parts, ASubfigurePlacesAFaceThatItListsWithItsPartsOnce) {
+    iges_model model;
+    const square_on_plane square = add_square_on_plane(model);
+    add_face(model, square.surface, add_boundary(model, square.in_uv, square.in_space), {}, part);
+    std::vector<int> all;
+    for (int de = 1; de < model.next_de(); de += 2) all.push_back(de);
+    const int definition = model.add(308, params(0, "4HFACE", static_cast<int>(all.size()), all));
+    model.add(408, params(definition, 0, 0, 10, 1));
+    model.add(408, params(definition, 0, 0, 20, 1));
+
+    const loaded run = load_iges(model);
+    const auto faces = judge_faces(run.dsn, 0.001);
+    ASSERT_EQ(faces.size(), 2);
+    EXPECT_THAT(faces[0].centroid, near({50, 50, 15}, 1e-6));
+    EXPECT_THAT(faces[1].centroid, near({50, 50, 25}, 1e-6));
+    EXPECT_EQ(run.dsn.all<nsurf_body>().size(), 2);
+    EXPECT_THAT(run.dsn.all<db_line>(), IsEmpty());
+    EXPECT_EQ(sums_of(run).translated, entities_in(model));
+}
+
 }  // namespace
 }  // namespace quintor::test
