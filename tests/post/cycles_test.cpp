@@ -78,6 +78,22 @@ TEST(Holes, AHeldCycleDrillsAgainWhereItDrilledLast) {
               first_hole + "X3. Y1. R1.25 F3.|G80|");
 }
 
+// On an incremental machine, the moves after a held cycle count from where its holes began, where
+// the control takes the tool back.
+TEST(Holes, IncrementsAfterAHeldCycleCountFromWhereItsHolesBegan) {
+    const posted run =
+        post("INCREMENTAL? Y\n" + held, {feed(5), rapid(6, 1), drill, hole(5, 1, 1, -1),
+                                         hole(5, 2, 1, -1), cycle_off(), line(0, 0)});
+    const std::vector<segment> moves = read_gcode("G91\n" + run.bytes, true);
+    ASSERT_FALSE(moves.empty()) << run.bytes;
+    EXPECT_EQ(moves.back().end, xy(0, 0)) << run.bytes;
+    std::vector<xy> bottoms;
+    for (const segment& s : moves) {
+        if (s.code == drill_cycle_code) bottoms.push_back(s.end);
+    }
+    EXPECT_EQ(bottoms, (std::vector<xy>{{3, 1}, {3, 2}})) << run.bytes;
+}
+
 // Each hole reaches its depth: the block goes where the cycle's lines went at the first hole.
 TEST(Holes, EveryHoleOfAHeldCycleIsDrilledToItsDepth) {
     EXPECT_EQ(after_first_hole(held + "ZRESTART? N\n", {hole(6, 2, 2, 0)}),
@@ -220,6 +236,11 @@ TEST(Threads, OutsideAndInside) {
                     .blocks,
                 EndsWith("G1 X0 Y2. F7.|"));
     EXPECT_EQ(cut(0), "G0 X9. Y9.|G0 X1. Y1.9|G76 X-3. Y2.75" + rest + "G0 X1. Y1.9|");
+    // The control brings the tool back to the start, from where the next increment counts.
+    EXPECT_THAT(post("INCREMENTAL? Y\n" + format, {feed(7), rapid(9, 9, 1), thread(1), line(1, 2),
+                                                   line(-3, 2.5), cycle_off(), line(0, 2)})
+                    .blocks,
+                EndsWith("G1 X-1. Y-0.6 F7.|"));
     expect_failure(post("", {thread(1), line(1, 2), line(3, 2)}),
                    "An AUTOTHREAD sequence must be defined for threading.");
     expect_failure(post(format, {thread(1), line(1, 2), move(INC_PLUNGE, 3, 2)}),

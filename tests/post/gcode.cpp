@@ -104,9 +104,10 @@ private:
         }
     }
 
+    // Under G91, the bottom counts from where the cycle began, and Y from where the tool is.
     void drill() {
-        if (has('X')) bottom_ = words_['X'];
-        if (has('Y')) s_.end.imag(words_['Y']);
+        if (has('X')) bottom_ = words_['X'] + (incremental_ ? cycle_start_ : 0);
+        if (has('Y')) s_.end.imag(words_['Y'] + (incremental_ ? s_.start.imag() : 0));
         path.push_back(s_);
         path.back().end.real(bottom_);
         s_.end.real(cycle_start_);

@@ -25,7 +25,8 @@ struct segment {
 };
 
 // G0 to G3, G90 and G91, with X, Y and either I and J or R, and F, S, M3 to M5. G81 to G80 drill
-// along X at each block's Y and back to the X where the cycle began (G98). The tool starts at the
+// along X at each block's Y and back to the X where the cycle began (G98); under G91 the bottom
+// counts from there. The tool starts at the
 // origin. What a control would refuse fails the test.
 std::vector<segment> read_gcode(std::string_view program, bool incremental_centres);
 

@@ -114,6 +114,16 @@ void cycle_writer::CycleMove(hole_kind kind) {
     if (held || blocks.words.last(job_.m.HCode) != approach_words.h) blocks.Force(ref::H);
     if (blocks.words.last(job_.m.VCode) != approach_words.v) blocks.Force(ref::V);
     blocks.set_position(hole);
+
+    // A control that holds the cycle takes the tool back along its axis to where the hole began,
+    // and the increments after it count from there.
+    if (is_held_by_control()) {
+        if (job_.CycleNo == seq::GROOVE) {
+            blocks.words.moved_to(job_.m.VCode, approach_words.v);
+        } else {
+            blocks.words.moved_to(job_.m.HCode, approach_words.h);
+        }
+    }
 }
 
 void cycle_writer::PeckDrill(point hole, double bite) {
@@ -177,7 +187,11 @@ void cycle_writer::AutoThread() {
     job_.ui.trace("Result: ", crest + outward * Value[ref::VCLEAR]);
 
     const double pitch = cut.Z;
+    word_formatter& words = moves_.blocks.words;
+    const point start_words{words.last(job_.m.HCode), words.last(job_.m.VCode)};
     moves_.sequences.DoSequence(seq::AUTOTHREAD, {root, 0, pitch, thread});
+    words.moved_to(job_.m.HCode, start_words.h);
+    words.moved_to(job_.m.VCode, start_words.v);
     for (const auto reference : {ref::FRATE, ref::H, ref::V}) moves_.blocks.Force(reference);
 }
 

@@ -31,6 +31,12 @@ public:
     // writes.
     double last(letter c) const { return last_[c]; }
     void forget_last(letter c) { last_[c] = 0; }
+
+    // The control has taken the axis back to where a word of this value, as last() gives it, left
+    // it: the next increment counts from there.
+    void moved_to(letter c, double last) {
+        if (c != no_letter) last_[c] = last;
+    }
     void SetIncFlag(letter c) { incremental_[c] = c != no_letter; }
 
     // After MULT and ADD. Warns of a value beyond the letter's limits.
