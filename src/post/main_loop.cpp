@@ -102,6 +102,7 @@ public:
     void run() {
         poll_keyboard();
         while (queue_.NextTmr()) {
+            job_.record = queue_.current().record;
             dispatch(queue_.current());
             if (job_.ui.PostDebug) obey(job_.ui.ReadKeyUpper());
             poll_keyboard();

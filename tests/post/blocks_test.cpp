@@ -38,15 +38,20 @@ TEST(Words, FollowTheirLetterFormat) {
     }
 }
 
+// A word beyond its limits is written when the user lets it pass; with nobody there to answer, as
+// in a script, the run stops at its record.
 TEST(Words, LimitsWarnAndEscapeEndsTheRun) {
     const std::string format = "A >3 LIMIT 1 2.5\n" + ending("A<3>");
-    const posted run = post(format, {});
+    const posted run = post(format, {}, "y");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.blocks, "A3|");
     EXPECT_THAT(run.out,
                 HasSubstr("The code required (A3.0) is beyond it's \"Limits\" (1.0 to 2.50)."));
     expect_failure(post(format, {}, "\x1b"), "WARNING");
-    EXPECT_THAT(post(ending("X<1e13>"), {}).out,
+    expect_failure(post("A >3 LIMIT -10 10\nLINECODE\nG<1> X<H> A<H>\nEND\n",
+                        {feed(1), rapid(0, 0), line(20, 0)}),
+                   "Nobody is there to let it pass, at record 3.");
+    EXPECT_THAT(post(ending("X<1e13>"), {}, "y").out,
                 HasSubstr("The number (10000000000000.) formatted for the \"X\" word may be"));
     expect_failure(post(ending("X<1e30>"), {}), "for address X, but it is WAY too\n");
 }

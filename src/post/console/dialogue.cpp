@@ -46,15 +46,17 @@ void dialogue::TapAnyKeyAbort(std::string_view text) {
     say_line();
 }
 
-void dialogue::WarningBox(std::string_view message) {
+bool dialogue::WarningBox(std::string_view message) {
     con.move_cursor(1, warning_row);
     say_line("                 ------------------ WARNING: --------------------");
     say_line(message);
     say_line("Press any key to continue, ESC to abort.");
     Beep();
-    if (con.read_key() == key_escape) abort_run();
+    const std::optional<char> key = con.read_key();
+    if (key == key_escape) abort_run();
     con.move_cursor(1, warning_prompt_row);
     say_line(std::string(warning_prompt_width, ' '));
+    return key.has_value();
 }
 
 void dialogue::ErrorBox(std::string_view message) {

@@ -44,8 +44,9 @@ public:
     void SetAbort() { AbortRequest = true; }
     void TapAnyKey(std::string_view text = {});
 
-    // Returns unless the user ends the run.
-    void WarningBox(std::string_view message);
+    // Returns unless the user ends the run: true when someone went on, false when nobody was there
+    // to answer.
+    bool WarningBox(std::string_view message);
     [[noreturn]] void ErrorBox(std::string_view message);
 
     // Reports a failed file operation, and returns when the user wants it tried again. True when

@@ -48,9 +48,8 @@ double word_formatter::scaled(letter c, double value) {
     const LetterFormat& format = job_.m.formats[c];
     const double v = value * format.Mult + format.AddValue;
     if (format.LimitLow != format.LimitHigh && (v > format.LimitHigh || v < format.LimitLow)) {
-        job_.ui.WarningBox(joined("The code required (", c, ShortText(v),
-                                  ") is beyond it's \"Limits\" (", ShortText(format.LimitLow),
-                                  " to ", ShortText(format.LimitHigh), ")."));
+        warn(joined("The code required (", c, ShortText(v), ") is beyond it's \"Limits\" (",
+                    ShortText(format.LimitLow), " to ", ShortText(format.LimitHigh), ")."));
     }
     return v;
 }
@@ -136,10 +135,16 @@ std::string word_formatter::FormatWord(letter c, double value) {
     if (c == 'Z' || c == 'G') ui.trace("Temp (Z): >", text, '<');
 
     if (text.size() > longest_safe_text) {
-        ui.WarningBox(
-            joined("The number (", text, ") formatted for the \"", c, "\" word may be a problem."));
+        warn(joined("The number (", text, ") formatted for the \"", c, "\" word may be a problem."));
     }
     return text;
+}
+
+// A word that the user must let pass is not written when nobody is there to answer.
+void word_formatter::warn(std::string_view message) {
+    if (job_.ui.WarningBox(message)) return;
+    job_.ui.ErrorBox(joined(message, LineBreak, "Nobody is there to let it pass, at record ",
+                            job_.record, '.'));
 }
 
 double word_formatter::ReadBackWord(std::string_view text) {

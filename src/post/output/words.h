@@ -58,6 +58,7 @@ public:
 
 private:
     bool writes_increment(letter c) const;
+    void warn(std::string_view message);
     bool is_diameter(letter c) const { return job_.m.ByDiam && c == job_.VCode(); }
     double digits_per_unit(letter c) const;
     std::uint64_t in_last_digits(letter c, double value);
