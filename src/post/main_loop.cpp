@@ -80,6 +80,7 @@ bool set_references(post_job& job, const tmr& record) {
             }
             return true;
         case command::turret: Value[ref::TURRET] = record.X; return true;
+        case command::units: job.millimetres = record.X == 1; return true;
         default: return false;
     }
 }

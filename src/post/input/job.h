@@ -38,6 +38,7 @@ struct post_job : job_references {
     int CycleNo = seq::none;  // the sequence of the cycle in progress
     bool ClearanceSet = false;
     feed_rates rates;
+    bool millimetres = false;  // the toolpath's lengths, as its last tool change says
     std::int64_t record = 0;  // the number of the toolpath record being posted, for messages
 
     // While the second letter set is active, records come from the paired toolpath and their words

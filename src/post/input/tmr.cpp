@@ -12,9 +12,9 @@ constexpr std::size_t stack_slots = 10;
 constexpr auto names = std::to_array<std::string_view>({
     "", "position", "contour", "plunge", "infeed", "outfeed", "cw", "ccw", "endarc", "side",
     "frate", "number", "speed", "style", "fluid", "turret", "clear", "bite", "cycle", "point",
-    "end", "thread0", "thread1", "thread2", "thread3", "thread4", "mdi", "set", "prate"});
+    "end", "thread0", "thread1", "thread2", "thread3", "thread4", "mdi", "set", "prate", "units"});
 // clang-format on
-static_assert(names[static_cast<std::size_t>(command::prate)] == "prate");
+static_assert(names[static_cast<std::size_t>(command::units)] == "units");
 
 }  // namespace
 

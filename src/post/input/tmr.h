@@ -40,7 +40,8 @@ enum class command {
     thread4,  // X: least cut; Y: spring passes; Z: pitch
     mdi,      // text: one line of the NC program; X: 1 for the machine's, 0 for a comment
     set,      // X: the index of a reference; Y: its value
-    prate     // as frate, for a plunge rate that the toolpath sets
+    prate,    // as frate, for a plunge rate that the toolpath sets
+    units     // X: 1 for millimetres, 0 for inches
 };
 
 std::string_view command_name(command name);

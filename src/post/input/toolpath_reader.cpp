@@ -58,6 +58,7 @@ constexpr int reserved_record_bytes = 20;
 
 constexpr unsigned feed_per_rev_flag = 1;
 constexpr unsigned surface_speed_flag = 2;
+constexpr unsigned millimetre_flags = 0x3C;
 constexpr int outside_thread = 1;
 constexpr int automatic_threading = 1;
 constexpr double spindle_unchanged = -1;
@@ -392,6 +393,8 @@ void toolpath_reader::read_tool_change() {
     const unsigned units_flags = unpack<std::uint16_t>(rest + before_flags);
     feed_per_minute_ = (units_flags & feed_per_rev_flag) == 0;
 
+    yield(command::units, (units_flags & millimetre_flags) != 0 ? 1 : 0);
+    push();
     yield(command::number, tool, length_offset, diameter_offset);
     push();
     yield(command::speed, std::abs(speed), (units_flags & surface_speed_flag) != 0,

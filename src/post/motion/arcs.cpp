@@ -19,6 +19,11 @@ constexpr double least_chord_angle = 1e-5;
 // each axis, can part the distances of start and end from the centre by this many steps. An arc
 // whose ends are further apart was never on one circle.
 constexpr double off_circle_steps = 2 * std::numbers::sqrt2;
+
+// The toolpath's own numbers may be rounded to a thousandth of an inch or to the micrometre, as
+// those of a CL file or of a program read back are: the band takes in this much, in inches.
+constexpr double toolpath_rounding = 0.0005;
+constexpr double millimetres_per_inch = 25.4;
 constexpr double angle_noise = 1e-6;
 
 // Two ends that only the rounding of the toolpath's single-precision numbers can have parted.
@@ -42,7 +47,8 @@ bool arc_writer::DoArc() {
     const std::int64_t record = queue_.current().record;
     const arc a = read_arc();
     const double start_radius = distance(a.centre, a.start);
-    if (std::abs(start_radius - a.radius) > off_circle_steps * least_step()) {
+    const double rounding = toolpath_rounding * (job_.millimetres ? millimetres_per_inch : 1);
+    if (std::abs(start_radius - a.radius) > std::max(off_circle_steps * least_step(), rounding)) {
         job_.ui.ErrorBox(joined("The arc of record ", record,
                                 " does not start on its circle: ", ShortText(start_radius),
                                 " from its centre, and ends ", ShortText(a.radius), " from it."));
