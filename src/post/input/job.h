@@ -39,7 +39,7 @@ struct post_job : job_references {
     bool ClearanceSet = false;
     feed_rates rates;
     bool millimetres = false;  // the toolpath's lengths, as its last tool change says
-    std::int64_t record = 0;  // the number of the toolpath record being posted, for messages
+    std::int64_t record = 0;   // the number of the toolpath record being posted, for messages
 
     // While the second letter set is active, records come from the paired toolpath and their words
     // join the block that the main toolpath began.

@@ -135,7 +135,8 @@ std::string word_formatter::FormatWord(letter c, double value) {
     if (c == 'Z' || c == 'G') ui.trace("Temp (Z): >", text, '<');
 
     if (text.size() > longest_safe_text) {
-        warn(joined("The number (", text, ") formatted for the \"", c, "\" word may be a problem."));
+        warn(
+            joined("The number (", text, ") formatted for the \"", c, "\" word may be a problem."));
     }
     return text;
 }
@@ -143,8 +144,8 @@ std::string word_formatter::FormatWord(letter c, double value) {
 // A word that the user must let pass is not written when nobody is there to answer.
 void word_formatter::warn(std::string_view message) {
     if (job_.ui.WarningBox(message)) return;
-    job_.ui.ErrorBox(joined(message, LineBreak, "Nobody is there to let it pass, at record ",
-                            job_.record, '.'));
+    job_.ui.ErrorBox(
+        joined(message, LineBreak, "Nobody is there to let it pass, at record ", job_.record, '.'));
 }
 
 double word_formatter::ReadBackWord(std::string_view text) {
