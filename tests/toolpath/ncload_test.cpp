@@ -63,6 +63,30 @@ TEST_F(ncload, moves) {
     }
 }
 
+// G91 makes X, Y and Z steps, until G90. With G28 or G30 they are the point on the way home, a
+// rapid; the home is the machine's. With G53 they are the machine's own coordinates, which the
+// program does not place. G90.1 and G91.1 are of arc centres only.
+TEST_F(ncload, incremental_moves_and_the_ways_home) {
+    const struct {
+        std::string nc;
+        records expected;
+        std::string option = "-i";
+    } cases[] = {
+        {"G1X1\nG91\nX2Y1\nG3X-1Y1I-1\nG90G1X0",
+         {line(1, 0, 0), line(3, 1, 0), arc(INC_ARC_CCW, {2, 1, 0}, {2, 2, 0}, 1), line(0, 2, 0)}},
+        {"G91 (STEPS)\nX1\nX1", {line(1, 0, 0), line(2, 0, 0)}},
+        {"G0Z15\nG28G91Z0.\nG90\nX5", {rapid(0, 0, 15), rapid(5, 0, 15)}},
+        {"G1Z1\nG28Z5\nX3\nG30\nY1", {line(0, 0, 1), rapid(0, 0, 5), line(3, 0, 5), line(3, 1, 5)}},
+        {"G1Z1\nG53G0Z0\nX2", {line(0, 0, 1), rapid(2, 0, 1)}},
+        {"G91.1\nG1X1\nG90.1\nX2\nG28.1\nY1", {line(1, 0, 0), line(2, 0, 0), line(2, 1, 0)}},
+        {"G1X2Z-1\nG91\nX2Z-1", {line(-1, 1, 0), line(-2, 2, 0)}, "-l"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(load(c.nc, c.option), c.expected) << c.nc;
+        EXPECT_EQ(result.status, 0) << result;
+    }
+}
+
 TEST_F(ncload, an_impossible_arc_is_left_out_and_fails_the_run) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"G2X1", "No I,J,R value specified for arc move.\n"},

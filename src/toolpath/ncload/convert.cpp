@@ -21,20 +21,45 @@ constexpr std::string_view origin_text = "From Machine";
 // The planes of arcs, by their G codes.
 enum class nc_plane { xy = 17, xz = 18, yz = 19 };
 
+// The G codes of a block that are not modal, and that say what its X, Y and Z are.
+enum class nc_g_code { home = 28, second_home = 30, machine = 53, absolute = 90, incremental = 91 };
+
+// What the X, Y and Z of a block are: its end point; with G28 or G30 the point on the way to the
+// machine's home, whose place the program does not give; with G53 a point in the machine's own
+// coordinates, which the program does not relate to its own either.
+enum class nc_axis_words { end_point, via_point, machine_point };
+
 struct nc_modes {
     inc_code motion = INC_LINEAR;  // G0 to G3 are the codes of their records too
     nc_plane plane = nc_plane::xy;
+    bool incremental = false;                       // G91, until G90
+    nc_axis_words axes = nc_axis_words::end_point;  // of the last block only
 };
 
-// The modes that the G words of a block leave in force.
+// The modes that the G words of a block leave in force. G90.1 and G91.1, of the arcs' centres, are
+// not G90 and G91.
 nc_modes nc_modes_after(nc_modes modes, std::string_view block) {
+    modes.axes = nc_axis_words::end_point;
     for (std::size_t at = 0; (at = block.find('G', at)) != npos;) {
-        const int number = leading_integer(block.substr(++at));
+        const std::string_view number_text = block.substr(++at);
+        const int number = leading_integer(number_text);
         if (number >= INC_RAPID && number <= INC_ARC_CCW) {
             modes.motion = static_cast<inc_code>(number);
-        } else if (number >= static_cast<int>(nc_plane::xy) &&
-                   number <= static_cast<int>(nc_plane::yz)) {
+            continue;
+        }
+        if (number >= static_cast<int>(nc_plane::xy) && number <= static_cast<int>(nc_plane::yz)) {
             modes.plane = static_cast<nc_plane>(number);
+            continue;
+        }
+        const std::size_t digits =
+            std::min(number_text.find_first_not_of("0123456789"), number_text.size());
+        if (digits < number_text.size() && number_text[digits] == '.') continue;
+        switch (static_cast<nc_g_code>(number)) {
+            case nc_g_code::home:
+            case nc_g_code::second_home: modes.axes = nc_axis_words::via_point; break;
+            case nc_g_code::machine: modes.axes = nc_axis_words::machine_point; break;
+            case nc_g_code::absolute: modes.incremental = false; break;
+            case nc_g_code::incremental: modes.incremental = true; break;
         }
     }
     return modes;
@@ -106,7 +131,9 @@ public:
 
     void convert(const nc_block& block) {
         modes_ = nc_modes_after(modes_, block.text());
-        const bool arc = motion() == INC_ARC_CW || motion() == INC_ARC_CCW;
+        if (modes_.axes == nc_axis_words::machine_point) return;
+        const bool arc = modes_.axes == nc_axis_words::end_point &&
+                         (motion() == INC_ARC_CW || motion() == INC_ARC_CCW);
         auto x = block.value('X');
         auto y = block.value('Y');
         auto z = block.value('Z');
@@ -123,8 +150,17 @@ public:
         x = scaled(block, x);
         y = scaled(block, y);
         z = scaled(block, z);
-        nc_point_ = {x.value_or(nc_point_.x), y.value_or(nc_point_.y), z.value_or(nc_point_.z)};
+        const auto axis = [&](std::optional<double> word, double now) {
+            if (!word) return now;
+            return modes_.incremental ? now + *word : *word;
+        };
+        nc_point_ = {axis(x, nc_point_.x), axis(y, nc_point_.y), axis(z, nc_point_.z)};
         const vec3 point = options_.lathe ? lathe_swap(nc_point_) : nc_point_;
+        if (modes_.axes == nc_axis_words::via_point) {
+            // The way on from there to the home is the machine's.
+            write_line(INC_RAPID, point);
+            return;
+        }
 
         if (arc) {
             const nc_plane_axes plane = arc_plane(block);
@@ -137,13 +173,10 @@ public:
                               turns(block)};
             write_arc(made,
                       units.metric ? options_.arc_tolerance * mm_per_inch : options_.arc_tolerance);
+            previous_ = point;
         } else {
-            // Moves that are too short add up until they are long enough.
-            const vec3 step = point - previous_;
-            if (std::abs(step.x) + std::abs(step.y) + std::abs(step.z) <= nc_accy) return;
-            write_inc_record(output_, {motion(), vec3_to_vec3f(point)});
+            write_line(motion(), point);
         }
-        previous_ = point;
     }
 
     bool complete() const { return complete_; }
@@ -154,6 +187,14 @@ public:
 
 private:
     inc_code motion() const { return modes_.motion; }
+
+    // Moves that are too short add up until they are long enough.
+    void write_line(inc_code code, const vec3& point) {
+        const vec3 step = point - previous_;
+        if (std::abs(step.x) + std::abs(step.y) + std::abs(step.z) <= nc_accy) return;
+        write_inc_record(output_, {code, vec3_to_vec3f(point)});
+        previous_ = point;
+    }
 
     // A length of the block, in the units of the tool's moves.
     std::optional<double> length(const nc_block& block, char letter) const {
