@@ -145,9 +145,10 @@ TEST_F(clload, tool_changes) {
 TEST_F(clload, a_tool_selected_while_another_waits_to_move_is_the_next_one) {
     check({
         {"LOAD/TOOL,14\nSELECT/TOOL,13\nGOTO/1,2,3\nLOAD/TOOL,13\nSELECT/TOOL,15\nRAPID\n"
-         "GOTO/4,5,6\nLOADTL/15\nselect/tool,17\nCYCLE/INIT\nLOADTL/17\nSELECT/TOOL,13\nGOTO/7",
+         "GOTO/4,5,6\nLOADTL/15\nselect/tool,17\nCYCLE/INIT\nRAPID\nLOADTL/17\nSELECT/TOOL,13\n"
+         "GOTO/7",
          {tool({.tool_number = 14}), line(1, 2, 3), tool({.tool_number = 13}), rapid(4, 5, 6),
-          tool({.tool_number = 15}), tool({.tool_number = 17}), line(7, 5, 6)}},
+          tool({.tool_number = 15}), tool({.tool_number = 17}), rapid(7, 5, 6)}},
         {"SELECT/TOOL,7\nLOADTL/2\nGOTO/1,2,3", {tool({.tool_number = 2}), line(1, 2, 3)}},
     });
 }
@@ -207,6 +208,24 @@ TEST_F(clload, cycles) {
           {INC_DRILL_CYCLE, inc_drill_cycle{.between_holes = 2}},
           {INC_HOLE, inc_hole{{2, 2, 0}, -1}},
           bare(INC_CYCLE_OFF)}},
+    });
+
+    // A tool change waits for its speed and coolant through the statements that start no cycle,
+    // and the end of a cycle stays with the tool that drilled it.
+    const inc_tool_change turning{
+        .tool_number = 14, .spindle_speed = 2000, .coolant = coolant_kind::flood};
+    check({
+        {"LOAD/TOOL,14\nCYCLE/INIT\nCYCLE/OFF\nSPINDL/RPM,2000\nCOOLNT/ON\nRAPID\nGOTO/1,2,3",
+         {bare(INC_CYCLE_OFF), tool(turning), rapid(1, 2, 3)}},
+        {"LOADTL/1\nCYCLE/DRILL,FEDTO,-1\nGOTO/1,1,0\nLOAD/TOOL,14\nCYCLE/OFF\nSPINDL/2000\n"
+         "COOLNT/FLOOD\nCYCLE/ON\nGOTO/2,2,0",
+         {tool({.tool_number = 1}),
+          {INC_DRILL_CYCLE, inc_drill_cycle{}},
+          {INC_HOLE, inc_hole{{1, 1, 0}, -1}},
+          bare(INC_CYCLE_OFF),
+          tool(turning),
+          {INC_DRILL_CYCLE, inc_drill_cycle{}},
+          {INC_HOLE, inc_hole{{2, 2, 0}, -1}}}},
     });
 
     // A custom cycle needs no FEDTO: it drills to the bottom of the cycle before.

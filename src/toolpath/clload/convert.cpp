@@ -123,8 +123,10 @@ private:
         }
     }
 
+    // Only a cycle record belongs to a tool that waits to move. The end of a cycle belongs to the
+    // tool that drilled it, and CYCLE/INIT or a CYCLE/OFF ahead of an operation leaves the tool
+    // change waiting for the speed and coolant behind it.
     void cycle() {
-        flush_tool_change();
         statement_.join_continuation();
         if (statement_.has("OFF")) {
             cycle_open_ = false;
@@ -132,6 +134,7 @@ private:
         }
         apt_cycle parsed = parse_cycle(statement_);
         if (!parsed.named) return resume_cycle();
+        flush_tool_change();
         // Depth and feed as plain numbers, as some systems write them, are not a level to drill to:
         // the first hole of such a cycle ends the run.
         bottomless_.reset();
@@ -150,6 +153,7 @@ private:
         const std::string word = to_upper(trim(text.substr(text.find('/') + 1)));
         if (word != "ON" || cycle_open_) return;
         if (!last_cycle_) statement_.refuse("CYCLE/ON without a cycle to take up");
+        flush_tool_change();
         cycle_open_ = true;
         write({INC_DRILL_CYCLE, *last_cycle_});
     }
