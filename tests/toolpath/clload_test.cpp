@@ -54,6 +54,11 @@ TEST_F(clload, reads_statements_numbers_and_continuations) {
         {"GOTO/1,2," + std::string(499, ' ') + "34\n", {line(1, 2, 3)}},
         {"CYCLE/OFF $$ done\nGOTO/1,2,3\n", {bare(INC_CYCLE_OFF), line(1, 2, 3)}},
         {"STOP\nFEDRAT/MMPM,250\n", {bare(INC_END_OF_FILE), {INC_FEED_RATE, 250.0F}}},
+        // A word that stands for a longer one, unless another word follows it ahead of the '/'.
+        {"TOOL/8,OSETNO,9\nLOADTL/8\nRAPID\nTOOL PATH/FACE_40000,OSETNO,7\nLOADTL/2\nRAPID\n"
+         "GOTO /1,2,3",
+         {tool({.tool_number = 8, .length_offset = 9}),
+          tool({.tool_number = 2, .length_offset = 9}), rapid(1, 2, 3)}},
     });
 }
 
@@ -61,7 +66,9 @@ TEST_F(clload, passes_texts_through) {
     check({{"INSERT/G4 $\nP1\nPPRINT/$5 each\nGOTO/1,2,3\n",
             {text(INC_INLINE, "G4 $"), text(INC_INLINE, "P1"), text(INC_COMMENT, "$5 each"),
              line(1, 2, 3)}}});
-    check({{"PARTNO/7\nFINI\nLINTOL/1\n", {text(INC_COMMENT, "7"), text(INC_COMMENT, "FINI")}}},
+    check({{"PARTNO/7\nFINI\nLINTOL/1\nTOOL PATH/ROUGH,TOOL,MILL-20\nPPRINT SEE A/B\n",
+            {text(INC_COMMENT, "7"), text(INC_COMMENT, "FINI"),
+             text(INC_COMMENT, "ROUGH,TOOL,MILL-20"), text(INC_COMMENT, "B")}}},
           "-s");
 }
 

@@ -19,16 +19,29 @@ constexpr std::array<std::string_view, 32> apt_statements = {
     "RETRCT", "ROTATE", "SAFPOS", "SELECT", "SPINDL", "STOP",   "TOOLNO", "GOTO",
     "MULTAX", "FROM",   "CIRCLE", "MCS",    "LOADTL", "SEQNO",  "UNITS",  "THREAD"};
 
+// Whether a word stands between the statement word and the '/' behind it.
+bool another_word_follows(std::string_view line, std::size_t word_end) {
+    if (word_end == npos || line[word_end] != ' ') return false;
+    const std::size_t slash = line.find('/', word_end);
+    return slash != npos && !trim(line.substr(word_end, slash - word_end)).empty();
+}
+
 }  // namespace
 
 std::optional<apt_keyword> apt_keyword_index(std::string_view line) {
     if (line.starts_with("GOTO/")) return apt_keyword::GOTO;  // nearly every line: spare the search
 
-    line = line.substr(0, max_word_length);
-    const std::string word = to_upper(line.substr(0, line.find_first_of("/ ")));
+    const std::size_t end = line.find_first_of("/ ");
+    const std::string word = to_upper(line.substr(0, std::min(end, max_word_length)));
     if (word.empty()) return std::nullopt;
     for (std::size_t i = 0; i < apt_statements.size(); ++i) {
-        if (apt_statements[i].find(word) != npos) return static_cast<apt_keyword>(i);
+        if (apt_statements[i].find(word) == npos) continue;
+        // A part of a word stands for the word, unless it begins a statement of two words, such
+        // as TOOL PATH/, that the table does not hold. A whole word keeps its text: PPRINT SEE A/B.
+        if (apt_statements[i] != word && another_word_follows(line, end)) {
+            return apt_keyword::unknown;
+        }
+        return static_cast<apt_keyword>(i);
     }
     return apt_keyword::unknown;
 }
