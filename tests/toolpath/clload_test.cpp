@@ -168,6 +168,9 @@ TEST_F(clload, circles_without_a_radius_have_the_one_on_which_they_start) {
           {INC_ARC_CCW, inc_arc{{0, 0, 1}, {0, 0, 1}, {0, 5, 1}, 2.5}}}},
         {"GOTO/0,0,2\nMODE/CIRCUL\nCIRCLE/0,0,0,0,-1,0,0\nMOVE/2,0,0",
          {line(0, 0, 2), {INC_ARC_CCW, inc_arc{{}, {0, -1, 0}, {2, 0, 0}, 2}}}},
+        // A centre on the axis below the arc: the radius lies across the axis, not along it.
+        {"GOTO/3,4,5\nCIRCLE/0,0,0,0,0,2\nGOTO/-3,4,5",
+         {line(3, 4, 5), {INC_ARC_CCW, inc_arc{{}, {0, 0, 2}, {-3, 4, 5}, 5}}}},
     });
     // The same in a coordinate system turned a quarter about Z and moved 10 along X.
     check(

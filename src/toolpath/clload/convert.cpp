@@ -14,6 +14,7 @@ namespace {
 
 constexpr float axis_change_tolerance = 1e-6F;
 constexpr double upright_tolerance = 1e-4;  // an axis that was written with five decimals
+constexpr double shortest_axis = 1e-6;      // of a CIRCLE, below which it names no plane
 
 // A position is six values: x, y, z, and the tool axis i, j, k.
 constexpr std::size_t point_values = 3;
@@ -311,10 +312,17 @@ private:
         }
     }
 
-    // A CIRCLE that leaves its radius out has the one on which the arc starts.
+    // A CIRCLE that leaves its radius out has the one on which the arc starts: the distance of the
+    // start from the axis through the centre, also where the centre is given at another height.
     void end_arc(const vec3f& start) {
         inc_arc arc = arc_;
-        arc.radius = circle_radius_.value_or(vec3f_distance(start, arc.centre));
+        if (circle_radius_) {
+            arc.radius = *circle_radius_;
+        } else {
+            const vec3 out = vec3f_to_vec3(start) - vec3f_to_vec3(arc.centre);
+            const auto axis = vec_unit(vec3f_to_vec3(arc.normal), shortest_axis);
+            arc.radius = static_cast<float>(vec_length(axis ? vec_reject(out, *axis) : out));
+        }
         position_.point = transformed(statement_.apt_vector(1), apply_as::point);
         if (multax_) position_.axis = transformed(statement_.apt_vector(4), apply_as::direction);
         arc.end = position_.point;
