@@ -194,10 +194,18 @@ TEST_F(clwrite, clload_gives_compensation_back_as_it_read_it) {
                               {move(INC_COMP_CANCEL, 1), move(INC_LINEAR, 2)});
     records cancelled_on_a_move = start;
     cancelled_on_a_move.push_back(move(INC_COMP_CANCEL, 2));
-    for (const records& job : {cancelled_in_place, cancelled_on_a_move}) {
+    // Both points are 1.00000 in the text, and so where the tool stands.
+    records cancelled_within_the_decimals = start;
+    cancelled_within_the_decimals.back() = move(INC_COMP_LEFT, 1.000004F);
+    cancelled_within_the_decimals.insert(cancelled_within_the_decimals.end(),
+                                         {move(INC_COMP_CANCEL, 1.000001F), move(INC_LINEAR, 2)});
+    for (const records& job :
+         {cancelled_in_place, cancelled_on_a_move, cancelled_within_the_decimals}) {
         records path = job;
-        for (int i = 0; i < 3; ++i) path = pass(path);
-        EXPECT_EQ(path, cancelled_in_place);
+        for (int i = 1; i <= 3; ++i) {
+            path = pass(path);
+            EXPECT_EQ(path, cancelled_in_place) << "pass " << i;
+        }
     }
 }
 

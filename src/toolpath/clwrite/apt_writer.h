@@ -17,6 +17,9 @@ struct decimals {
 
 inline constexpr int length_decimals = 5;
 
+// A point as a statement gives it and a reader takes it back, to the decimals of a length.
+vec3 as_written(const vec3f& point);
+
 class apt_writer {
 public:
     explicit apt_writer(output_file& output) : output_(output) {}

@@ -107,8 +107,10 @@ private:
     void write_move(inc_code code, const vec3f& point) {
         if (code == INC_COMP_CANCEL) {
             apt_.line("CUTCOM/OFF");
-            // Where the tool stands, the statement alone says it all: a GOTO would be a move more.
-            if (position_ == converted(point, apply_as::point)) return;
+            // Where the text has the tool already, the statement alone says it all: a GOTO would
+            // be a move more.
+            const auto at = converted(point, apply_as::point);
+            if (position_ && as_written(*position_) == as_written(at)) return;
         }
         if (code == INC_COMP_LEFT) apt_.line("CUTCOM/LEFT,", tools_.current().dia_offset);
         if (code == INC_COMP_RIGHT) apt_.line("CUTCOM/RIGHT,", tools_.current().dia_offset);
