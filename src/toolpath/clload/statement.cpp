@@ -34,13 +34,12 @@ std::optional<apt_keyword> apt_keyword_index(std::string_view line) {
     const std::size_t end = line.find_first_of("/ ");
     const std::string word = to_upper(line.substr(0, std::min(end, max_word_length)));
     if (word.empty()) return std::nullopt;
+    const bool two_words = another_word_follows(line, end);
     for (std::size_t i = 0; i < apt_statements.size(); ++i) {
         if (apt_statements[i].find(word) == npos) continue;
         // A part of a word stands for the word, unless it begins a statement of two words, such
         // as TOOL PATH/, that the table does not hold. A whole word keeps its text: PPRINT SEE A/B.
-        if (apt_statements[i] != word && another_word_follows(line, end)) {
-            return apt_keyword::unknown;
-        }
+        if (two_words && apt_statements[i] != word) return apt_keyword::unknown;
         return static_cast<apt_keyword>(i);
     }
     return apt_keyword::unknown;
