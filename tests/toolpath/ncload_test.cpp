@@ -226,6 +226,7 @@ TEST_F(ncload, a_tool_change_takes_the_units_in_force) {
         {"G210\nT1\nG20\nT2", {0, 0}},
         {"G21 (MM)\nT1\n(G20)\nT2", {4, 4}},  // chosen outside the parentheses
         {"T1\nG0X1\nG21 (MM)", {4}},
+        {"G21\nT1\nG0X1\nG2", {4}},  // a line that ends in G2
     };
     for (const auto& c : cases) {
         std::vector<std::uint16_t> units_flags;

@@ -18,7 +18,7 @@ std::optional<bool> metric_word(std::string_view block) {
     std::optional<bool> metric;
     for (std::size_t at = 0; (at = block.find("G2", at)) != std::string_view::npos;) {
         const std::string_view number = block.substr(at += 2, 2);
-        const bool whole = number.size() == 1 || !is_digit(number[1]);
+        const bool whole = number.size() < 2 || !is_digit(number[1]);
         if (!number.empty() && (number[0] == '0' || number[0] == '1') && whole) {
             metric = number[0] == '1';
         }
