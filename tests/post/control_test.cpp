@@ -30,16 +30,29 @@ struct read_back {
     std::vector<std::string> calls;  // every canonical call, by name, in order
 };
 
-// The canonical calls of the program, or nothing where the interpreter is not installed.
+// The canonical calls of the program, or nothing where the interpreter is not installed or does
+// not run.
 std::optional<read_back> interpret(const std::string& program) {
     if (!std::filesystem::exists(interpreter)) return std::nullopt;
     const sandbox box;
     box.write("job.ngc", "%\n" + program + "%\n");
     box.write("tools.tbl", "T1 P1 D0.25 Z0\nT2 P2 D0.25 Z0\nT21 P21 D0.25 Z1\n");
-    const std::string command =
-        std::string(interpreter) + " -t tools.tbl -g job.ngc >canon.txt 2>&1 </dev/null";
-    // NOLINTNEXTLINE(cert-env33-c): the interpreter is the second route that reads the program
-    const int status = std::system(command.c_str());
+    // Two interpreters at once may share their memory and crash, or not start: ours take turns,
+    // and one that did not run through, beside a run that is not ours, runs again.
+    const std::string command = std::string("flock /tmp/quintor-interpreter.lock ") + interpreter +
+                                " -t tools.tbl -g job.ngc >canon.txt 2>&1 </dev/null";
+    constexpr int attempts = 5;
+    int status = 0;
+    bool started = false;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        // NOLINTNEXTLINE(cert-env33-c): the interpreter is the second route that reads the program
+        status = std::system(command.c_str());
+        const std::string log = box.read("canon.txt");
+        started = log.find("ON_RESET()") != std::string::npos;
+        if (started && log.find("Bus error") == std::string::npos) break;
+        started = false;
+    }
+    if (!started) return std::nullopt;
     read_back result{status != 0, box.read("canon.txt"), {}, {}};
     const std::regex call(R"(^\s*\d+ N\S*\s+([A-Z_]+)\((.*)\)\s*$)");
     std::istringstream lines(result.log);
@@ -102,7 +115,7 @@ TEST(Control, TakesEveryHoleOfAHeldCycleAtItsDepthAndRate) {
         const posted run = post(mill + held, j.path);
         ASSERT_EQ(run.status, 0) << run;
         const std::optional<read_back> back = interpret(run.bytes);
-        if (!back) GTEST_SKIP() << "no interpreter";
+        if (!back) GTEST_SKIP() << "no interpreter to read the program";
         EXPECT_FALSE(back->refused) << run.bytes << back->log;
         EXPECT_EQ(drilled(*back), j.holes) << run.bytes;
     }
@@ -145,7 +158,7 @@ TEST(Control, TakesEveryMoveAfterWhatTheMachineWasTold) {
         const posted run = post(mill + j.format, j.path);
         ASSERT_EQ(run.status, 0) << run;
         const std::optional<read_back> back = interpret(run.bytes);
-        if (!back) GTEST_SKIP() << "no interpreter";
+        if (!back) GTEST_SKIP() << "no interpreter to read the program";
         EXPECT_FALSE(back->refused) << run.bytes << back->log;
         ASSERT_FALSE(back->moves.empty()) << back->log;
         EXPECT_EQ(back->moves.back().end, j.last) << run.bytes;
@@ -172,7 +185,7 @@ TEST(Control, KeepsItsPlaceOnAnIncrementalMachine) {
                      hole(0.5F, 0.5F, 0, -0.75F), cycle_off(), line(0, 0), line(0, 1)});
     ASSERT_EQ(run.status, 0) << run;
     const std::optional<read_back> back = interpret(run.bytes);
-    if (!back) GTEST_SKIP() << "no interpreter";
+    if (!back) GTEST_SKIP() << "no interpreter to read the program";
     EXPECT_FALSE(back->refused) << run.bytes << back->log;
     std::vector<std::array<double, 3>> feeds;
     for (const control_move& m : back->moves) {

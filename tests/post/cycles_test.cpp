@@ -76,6 +76,8 @@ TEST(Holes, AHeldCycleEndsBeforeTheToolMovesOn) {
 TEST(Holes, AHeldCycleDrillsAgainWhereItDrilledLast) {
     EXPECT_EQ(after_first_hole(held + "MODALLETTERS X Y\n", {hole(5, 1, 1, -1)}),
               first_hole + "X3. Y1. R1.25 F3.|G80|");
+    EXPECT_THAT(after_first_hole(held + "INCREMENTAL? Y\n", {hole(5, 1, 1, -1)}),
+                EndsWith("|X-2.5|G80|"));
 }
 
 // On an incremental machine, the moves after a held cycle count from where its holes began, where
