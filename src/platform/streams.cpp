@@ -66,19 +66,45 @@ std::size_t input_file::read(std::span<char> bytes) {
     return done;
 }
 
+// A text's first line end says how all its lines end: a run of CRs before an LF is CR LF (doubled
+// CRs are a common fault of copied files) and a run before any other byte, or the text's end, is an
+// old Macintosh's CR alone. Only as much of the text is read as that takes, so that an answer from
+// a pipe is not waited for.
+bool input_file::ends_lines_with_cr() {
+    std::size_t searched = 0;
+    for (;;) {
+        const std::string_view unread(buffer_.data() + next_, end_ - next_);
+        const std::size_t first = unread.find_first_of("\r\n", searched);
+        if (first != std::string_view::npos) {
+            const std::size_t after = unread.find_first_not_of('\r', first);
+            if (after != std::string_view::npos) return unread[after] != '\n';
+        }
+        searched = first == std::string_view::npos ? unread.size() : first;
+        fill(unread.size() + 1);
+        if (end_ - next_ == unread.size()) return first != std::string_view::npos;
+    }
+}
+
 std::optional<std::string_view> input_file::read_line() {
+    if (line_end_ == text_line_end::unknown) {
+        line_end_ = ends_lines_with_cr() ? text_line_end::cr : text_line_end::lf;
+    }
+    const char line_end = line_end_ == text_line_end::cr ? '\r' : '\n';
+    // A CR LF in a text of CRs is one line end too.
+    if (line_end_ == text_line_end::cr && after_line_end_ && peek(1) == "\n") ++next_;
     std::string_view unread(buffer_.data() + next_, end_ - next_);
-    std::size_t length = unread.find('\n');
+    std::size_t length = unread.find(line_end);
     while (length == std::string_view::npos) {
         const std::size_t searched = unread.size();
         fill(searched + 1);
         unread = {buffer_.data() + next_, end_ - next_};
-        length = unread.size() > searched ? unread.find('\n', searched) : searched;
+        length = unread.size() > searched ? unread.find(line_end, searched) : searched;
     }
     // A Ctrl-Z is never passed, so that every later call meets it again.
     std::string_view line = unread.substr(0, length);
     line = line.substr(0, line.find(ctrl_z));
     const bool has_line_end = line.size() == length && length < unread.size();
+    after_line_end_ = has_line_end;
     if (line.empty() && !has_line_end) return std::nullopt;
     next_ += line.size() + (has_line_end ? 1 : 0);
     if (line.ends_with('\r')) line.remove_suffix(1);
@@ -99,6 +125,7 @@ void input_file::seek(std::uint64_t position) {
     check_read(source_, source_.seek(position));
     buffer_position_ = position;
     next_ = end_ = 0;
+    after_line_end_ = false;
 }
 
 opened<output_file> output_file::create(std::string_view name, protected_inputs inputs) {

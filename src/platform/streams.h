@@ -56,7 +56,8 @@ public:
     std::size_t read(std::span<char> bytes) override;
     bool at_end() { return peek(1).empty(); }
 
-    // Text: the next line, however long, without its LF or CR LF. Ctrl-Z ends the text.
+    // Text: the next line, however long, without its line end. Lines end in LF or CR LF, or in CR
+    // alone where the first line does. Ctrl-Z ends the text.
     std::optional<std::string_view> read_line();
 
     // Text: all that is left, every line ended by LF.
@@ -72,8 +73,11 @@ public:
     const std::string& name() const { return source_.name(); }
 
 private:
+    enum class text_line_end : std::uint8_t { unknown, lf, cr };
+
     // Reads until `size` unread bytes are in the buffer or the file ends.
     void fill(std::size_t size);
+    bool ends_lines_with_cr();
 
     file source_;
     std::vector<char> buffer_;
@@ -81,6 +85,8 @@ private:
     std::size_t next_ = 0;               // the unread bytes are buffer_[next_, end_)
     std::size_t end_ = 0;
     std::string failure_message_;
+    text_line_end line_end_ = text_line_end::unknown;
+    bool after_line_end_ = false;  // the last line read ended in its line end
 };
 
 // Call close() when the output is complete: only then is its last write checked, and the file put

@@ -52,18 +52,21 @@ INSTANTIATE_TEST_SUITE_P(Samples, EveryImporter,
                                          sample{"gridload", gridload_main, "mesh", ".cdl", 300,
                                                 1}));
 
-TEST_P(EveryImporter, ConvertsItsSampleWithEitherLineEnd) {
+// LF, CR LF as on a PC, or CR alone as on an old Macintosh.
+TEST_P(EveryImporter, ConvertsItsSampleWithEveryLineEnd) {
     ASSERT_EQ(box.run({s.program, "./" + s.input()}).status, 0);
     const std::string bytes = box.read(s.output());
     EXPECT_EQ(read_design(bytes).header.version, s.version);
     EXPECT_EQ(read_design(bytes).items.size(), s.items);
     EXPECT_THAT(box.run({"dbrepair", "-w", s.output()}).out, HasSubstr("File is good."));
 
-    std::string dos;
-    for (const char c : box.read(s.input())) dos += c == '\n' ? "\r\n" : std::string(1, c);
-    box.write("dos" + s.extension, dos + "\x1a");
-    EXPECT_EQ(box.run({s.program, "dos" + s.extension}).status, 0);
-    EXPECT_EQ(box.read("dos.dsn"), bytes);
+    for (const std::string line_end : {"\r\n", "\r"}) {
+        std::string other;
+        for (const char c : box.read(s.input())) other += c == '\n' ? line_end : std::string(1, c);
+        box.write("other" + s.extension, other + "\x1a");
+        EXPECT_EQ(box.run({s.program, "other" + s.extension}).status, 0);
+        EXPECT_EQ(box.read("other.dsn"), bytes) << testing::PrintToString(line_end);
+    }
 }
 
 TEST_P(EveryImporter, WritesOnlyGoodItemsFromDamagedInput) {

@@ -41,10 +41,16 @@ TEST(Paths, TheProgramsDirectoryIsFoundThroughPath) {
     setenv("PATH", previous.c_str(), 1);
 }
 
-TEST(Streams, TextHasEitherLineEndAndStopsAtCtrlZ) {
+// The first line end says whether CR alone ends a line; a run of CRs before LF does not.
+TEST(Streams, TextHasAnyLineEndAndStopsAtCtrlZ) {
     const std::string long_line(200000, 'x');
     const std::pair<std::string, std::string> cases[] = {
         {"a\r\n\r\nb\n", "a\n\nb\n"},
+        {"a\rb c\r\rd\r", "a\nb c\n\nd\n"},
+        {"a\rb\r\nc\r\x1a\r", "a\nb\nc\n"},
+        {"\r" + long_line + "\rz", "\n" + long_line + "\nz\n"},
+        {long_line + "\r", long_line + "\n"},
+        {"a\r\r\nb\rc\n", "a\r\nb\rc\n"},
         {"no end", "no end\n"},
         {"a\nb\x1a"
          "c\nd\n",
