@@ -139,6 +139,8 @@ TEST(Dbrepair, DeletesBadItemsAndKeepsTheRest) {
         {"Surface", changed(sample_surface(), [](auto& s) { s.nodes[1].hv = 0; })},
         {"Spline", changed(sample_spline(), [](auto& s) { s.nodes[0].length = 0; })},
         {"NURB Curve", changed(sample_ncurve(), [](auto& c) { c.weights[1] = 0; })},
+        {"NURB Curve", changed(sample_ncurve(), [](auto& c) { c.weights[0] = -1; })},
+        {"NURB Surface", changed(sample_nsurf(), [](auto& s) { s.weights[2] = -0.5; })},
         {"NURB Surface", changed(sample_nsurf(), [](auto& s) { s.vknots[3] = 1e9; })},
     };
     const sandbox box;

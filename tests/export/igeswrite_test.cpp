@@ -150,7 +150,14 @@ TEST(Igeswrite, WhatCannotBeWrittenIsLeftOutOfAValidFile) {
           item_bytes(nsurf_body{}), item_bytes(db_arc{{}, {1, 0, 0}, {1, 0, 0}, 1, 1}),
           item_bytes(db_arc{{}, {0, 0, 1}, {1, 0, 0}, 0, 1}),
           item_bytes(db_arc{{}, {0, 0, 1}, {1, 0, 0}, INFINITY, 1}),
-          item_bytes(a_line).substr(0, 20), item_bytes(a_line).substr(0, 3)}) {
+          item_bytes(a_line).substr(0, 20), item_bytes(a_line).substr(0, 3),
+          item_bytes(make_pline({{1, 2, 3}})), item_bytes(db_line{{1, 2, 3}, {1, 2, 3}}),
+          item_bytes(db_line{{1e9, 0, 0}, {1e9 + 1e-7, 0, 0}}),
+          item_bytes(make_pline({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}})),
+          item_bytes(make_ncurve({0, 0, 1, 1}, {{0, 0, 0}, {1, 2, 3}}, {1, 0})),
+          item_bytes(make_ncurve({0, 0, 1, 1}, {{0, 0, 0}, {1, 2, 3}}, {-1, -1})),
+          item_bytes(make_nsurf(2, {0, 0, 1, 1}, {0, 0, 1, 1},
+                                {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 1}}, {1, 1, -2, 1}))}) {
         box.write("part.dsn", good + bad);
         const run_result result = box.run({"igeswrite", "part"});
         EXPECT_EQ(result.status, 1);

@@ -27,12 +27,16 @@ design round_trip(const std::vector<db_item>& items, const std::vector<std::stri
 TEST(RoundTrip, PointsLinesAndPolylines) {
     const vec3 a{1e-6, -2.5, 1.0 / 3};
     const vec3 b{100.0 / 7, 0, 3};
+    // A repeated point or a short line still leaves a shape.
     const design back = round_trip(
-        {make_item(db_point{a}), make_item(db_line{a, b}), make_item(make_pline({b, a, -b}))});
+        {make_item(db_point{a}), make_item(db_line{a, b}), make_item(make_pline({b, a, -b})),
+         make_item(make_pline({a, a, b})), make_item(db_line{a, a + vec3{0, 0, 1e-5}})});
     EXPECT_THAT(back.all<db_point>().at(0).p, near(a));
     EXPECT_THAT(back.all<db_line>().at(0).start, near(a));
     EXPECT_THAT(back.all<db_line>().at(0).end, near(b));
     EXPECT_THAT(back.all<db_pline>().at(0).points, ElementsAre(near(b), near(a), near(-b)));
+    EXPECT_THAT(back.all<db_pline>().at(1).points, ElementsAre(near(a), near(a), near(b)));
+    EXPECT_THAT(back.all<db_line>().at(1).end, near(a + vec3{0, 0, 1e-5}));
 }
 
 TEST(RoundTrip, ArcsAndCirclesInManyPlanes) {

@@ -24,7 +24,10 @@ struct count_pass {
 
 // Not-a-number fails the comparison, as it should.
 bool is_scalar(double v) { return std::abs(v) <= db_largest_value; }
+// A span length counts by its size, since files hold negative ones too; a weight must itself be
+// positive, or the curve or surface has no shape.
 bool is_positive(double v) { return is_scalar(v) && std::abs(v) >= db_smallest_value; }
+bool is_weight(double v) { return is_scalar(v) && v >= db_smallest_value; }
 bool is_point(const vec3& p) { return is_scalar(p.x) && is_scalar(p.y) && is_scalar(p.z); }
 bool is_vector(const vec3& v) {
     return is_point(v) && vec_length_sq(v) >= db_smallest_value * db_smallest_value;
@@ -68,12 +71,12 @@ bool plausible(const spline_body& spline) {
 
 bool plausible(const ncurve_body& curve) {
     return all(curve.knots, is_scalar) && all(curve.points, is_point) &&
-           all(curve.weights, is_positive);
+           all(curve.weights, is_weight);
 }
 
 bool plausible(const nsurf_body& surface) {
     return all(surface.uknots, is_scalar) && all(surface.vknots, is_scalar) &&
-           all(surface.points, is_point) && all(surface.weights, is_positive);
+           all(surface.points, is_point) && all(surface.weights, is_weight);
 }
 
 bool plausible(const view_record& view) {

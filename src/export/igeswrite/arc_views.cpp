@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "export/igeswrite/entities.h"
+
 namespace quintor::iges_export {
 namespace {
 
 constexpr calc_tolerances tolerances = calc_init();
-
-// Of an arc's coordinates: ends that are closer than this may be the same two doubles.
-constexpr double min_relative_length = 1e-14;
 
 }  // namespace
 

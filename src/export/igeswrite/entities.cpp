@@ -81,17 +81,38 @@ std::vector<T> reversed_rows(const std::vector<T>& net, std::size_t row_length) 
 
 bool has_span(int npts, int order) { return order >= 1 && npts >= order; }
 
+// Whether a point stands apart from the first by more than rounding: a curve through none has no
+// length, and no receiver makes a shape of it. Coordinates are compared one by one, so that no
+// square overflows.
+bool has_length(std::span<const vec3> points) {
+    const auto apart = [](double a, double b) {
+        return std::abs(a - b) >
+               min_relative_length * std::abs(a) + min_relative_length * std::abs(b);
+    };
+    if (points.empty()) return false;
+    const vec3& first = points.front();
+    return std::ranges::any_of(points.subspan(1), [&](const vec3& p) {
+        return apart(p.x, first.x) || apart(p.y, first.y) || apart(p.z, first.z);
+    });
+}
+
+// No receiver builds a shape where a weight is zero or negative; not-a-number fails as well.
+bool has_positive_weights(std::uint16_t flag1, std::span<const double> weights) {
+    return !is_rational(flag1) || std::ranges::all_of(weights, [](double w) { return w > 0; });
+}
+
 std::optional<entity> entity_of(const db_point& point) {
     return entity{iges_point, {}, {point.p.x, point.p.y, point.p.z}, {no_symbol}};
 }
 
 std::optional<entity> entity_of(const db_line& line) {
     const auto& [a, b] = line;
+    if (!has_length(std::array{a, b})) return std::nullopt;
     return entity{iges_line, {}, {a.x, a.y, a.z, b.x, b.y, b.z}, {}};
 }
 
 std::optional<entity> entity_of(const db_pline& pline) {
-    if (pline.n == 0) return std::nullopt;
+    if (!has_length(pline.points)) return std::nullopt;
     entity e = begin_entity(iges_pline, {xyz_triples, pline.n});
     add(e, pline.points);
     return e;
@@ -147,7 +168,9 @@ std::optional<entity> entity_of(const surface_body& surface) {
 
 std::optional<entity> entity_of(const ncurve_body& curve) {
     const db_ncurve& head = curve.head;
-    if (!has_span(head.npts, head.order)) return std::nullopt;
+    if (!has_span(head.npts, head.order) || !has_positive_weights(head.flag1, curve.weights)) {
+        return std::nullopt;
+    }
     entity e = begin_entity(
         iges_ncurve, {head.npts - 1, head.order - 1, no, no, polynomial_flag(head.flag1), no});
     add(e, curve.knots);
@@ -159,7 +182,8 @@ std::optional<entity> entity_of(const ncurve_body& curve) {
 
 std::optional<entity> entity_of(const nsurf_body& surface) {
     const db_nsurf& head = surface.head;
-    if (!has_span(head.nptsu, head.orderu) || !has_span(head.nptsv, head.orderv)) {
+    if (!has_span(head.nptsu, head.orderu) || !has_span(head.nptsv, head.orderv) ||
+        !has_positive_weights(head.flag1, surface.weights)) {
         return std::nullopt;
     }
     entity e =

@@ -22,8 +22,12 @@ inline constexpr entity_kind iges_nsurf{128, 0, "NSURF"};
 inline constexpr std::array<int, 16> dsn_to_iges_color = {1, 4, 3, 7, 2, 6, 5, 0,
                                                           1, 4, 3, 7, 2, 6, 5, 8};
 
+// Of coordinates whose sizes add up to `size`: points closer than this may be the same doubles.
+inline constexpr double min_relative_length = 1e-14;
+
 // The entity of a Point, Line, Polyline, Spline, Surface, NURB Curve or NURB Surface. Nothing when
-// the item has too few points to describe a shape, or a parameter would not be finite.
+// the item describes no shape: too few points, a curve whose points all coincide, a weight of a
+// rational item that is not positive, or a parameter that would not be finite.
 std::optional<entity> make_entity(const db_body& body);
 
 // The rotation from the view's coordinates to the world's.
