@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "support/matchers.h"
 #include "support/sandbox.h"
 
@@ -21,18 +22,24 @@ struct shown_command {
 // The commands of one console block, which a reader pastes into one shell.
 using console_block = std::vector<shown_command>;
 
-// As a terminal shows them, but for white space at their ends; empty ones are left out.
+// As a terminal, a pager or an editor shows them all alike: a CR at either end of a line, as some
+// line ends have one, shows nothing, and neither do blanks at its end. A CR within a line, which
+// only a terminal would turn into an overprint, is kept, and so are empty lines.
 std::vector<std::string> lines_of(std::string_view text) {
     std::vector<std::string> lines;
     while (!text.empty()) {
-        std::string line;
-        for (std::string_view written = take_word(text, "\n"); !written.empty();) {
-            const std::string_view overprint = take_word(written, "\r");
-            line.replace(0, overprint.size(), overprint);
-        }
-        if (!trim(line).empty()) lines.emplace_back(trim(line));
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        while (line.starts_with('\r')) line.remove_prefix(1);
+        lines.emplace_back(trim_right(line));
     }
     return lines;
+}
+
+// Without the empty lines at the end, which the page cannot show apart from the next command.
+void drop_empty_end(std::vector<std::string>& lines) {
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
 }
 
 std::vector<console_block> blocks_of(const std::string& page) {
@@ -44,9 +51,12 @@ std::vector<console_block> blocks_of(const std::string& page) {
             if (in_block) blocks.emplace_back();
         } else if (in_block && line.starts_with("$ ")) {
             blocks.back().push_back({line.substr(2), {}});
-        } else if (in_block) {
+        } else if (in_block && !blocks.back().empty()) {
             blocks.back().back().output.push_back(line);
         }
+    }
+    for (console_block& block : blocks) {
+        for (shown_command& shown : block) drop_empty_end(shown.output);
     }
     return blocks;
 }
@@ -104,6 +114,7 @@ std::vector<command_run> run_block(const sandbox& box, const console_block& bloc
         }
     }
     runs.pop_back();
+    for (command_run& run : runs) drop_empty_end(run.printed);
     return runs;
 }
 
@@ -135,8 +146,9 @@ TEST_P(Documents, ShowWhatTheirCommandsPrint) {
         for (std::size_t i = 0; i < block.size(); ++i) {
             const auto& [command, output] = block[i];
             EXPECT_EQ(runs[i].status, 0) << command << '\n' << joined(runs[i].printed);
-            EXPECT_TRUE(shows(output, runs[i].printed)) << command << '\n'
-                                                        << joined(runs[i].printed);
+            EXPECT_TRUE(shows(output, runs[i].printed)) << command << "\nprinted:\n"
+                                                        << joined(runs[i].printed) << "page:\n"
+                                                        << joined(output);
         }
     }
 }
