@@ -53,6 +53,7 @@ lint:
 	    --extra-arg=-Wno-unknown-warning-option --extra-arg=-fno-caret-diagnostics
 
 format:
+	@scripts/install-packages format
 	@clang-format -i $(SOURCES)
 
 clean:

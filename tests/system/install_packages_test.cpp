@@ -1,5 +1,6 @@
 // scripts/install-packages, run against stand-ins for the package tools, which record their calls.
 
+#include "platform/text.h"
 #include "support/matchers.h"
 #include "support/sandbox.h"
 
@@ -11,9 +12,11 @@ namespace fs = std::filesystem;
 struct machine {
     const char* user_id;
     bool has_sudo;
+    bool clang_format_on_path = true;
 };
 
-// A machine that lacks cmake and libgtest-dev, and has every other package.
+// A machine that lacks cmake and libgtest-dev, and has every other package with its command, but
+// perhaps clang-format's. Installing cmake brings its command.
 run_result install_packages(const sandbox& box, machine on, const std::string& jobs) {
     const auto tool = [&](const std::string& name, const std::string& body) {
         box.write("bin/" + name, "#!/bin/sh\n" + body + "\n");
@@ -22,12 +25,16 @@ run_result install_packages(const sandbox& box, machine on, const std::string& j
     tool("dpkg-query",
          "case \"$3\" in cmake|libgtest-dev) exit 1 ;; esac\necho 'install ok installed'");
     tool("id", std::string("echo ") + on.user_id);
-    tool("apt-get", "echo apt-get \"$@\" >>calls");
+    tool("apt-get",
+         "echo apt-get \"$@\" >>calls\ncase \"$*\" in *cmake*) /bin/cp bin/g++ bin/cmake ;; esac");
     if (on.has_sudo) tool("sudo", "echo sudo \"$@\" >>calls");
+    for (const char* command : {"g++", "ninja", "clang-tidy", "gzip"}) tool(command, "");
+    if (on.clang_format_on_path) tool("clang-format", "");
     fs::create_symlink("/bin/grep", box.path() / "bin/grep");
-    return box.run(
-        {"/bin/sh", "-c", project_path("scripts/install-packages").string() + " " + jobs},
-        {.environment = {"PATH=" + (box.path() / "bin").string()}});
+    // The script's path is a word of its own, as a blank in the project's folder must not part it.
+    std::vector<std::string> command = {"/bin/sh", project_path("scripts/install-packages")};
+    for (std::string_view rest = jobs; !rest.empty();) command.emplace_back(take_word(rest, " "));
+    return box.run(command, {.environment = {"PATH=" + (box.path() / "bin").string()}});
 }
 
 TEST(InstallPackages, InstallsAsRootAndOtherwiseSaysHow) {
@@ -59,6 +66,13 @@ TEST(InstallPackages, InstallsAsRootAndOtherwiseSaysHow) {
          "libgtest-dev\n",
          nullptr},
         {{"1000", false}, "lint bench", 0, "", nullptr},
+        {{"1000", true, false},
+         "format",
+         1,
+         "not on the PATH: clang-format. Put the folder that holds them on the PATH, or install "
+         "them\n(on Debian: apt-get install --no-install-recommends clang-format), and run make "
+         "again.\n",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.on.user_id + (" " + c.jobs));
