@@ -7,6 +7,7 @@ SOURCES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h')
 # $(call configure,preset,options) and $(call check,preset)
 configure = cmake --preset $(1) --log-level=WARNING -DQUINTOR_WERROR=$(WERROR) $(2)
 define check
+	@scripts/check-build-folder
 	scripts/install-packages build test
 	$(call configure,$(1),-DQUINTOR_TESTS=ON $(if $(CI),-DQUINTOR_BENCH=ON))
 	cmake --build build/$(1) -j $(JOBS)
@@ -16,6 +17,7 @@ endef
 .PHONY: all demo test sanitize fuzz bench lint format clean
 
 all:
+	@scripts/check-build-folder
 	scripts/install-packages build
 	$(call configure,release)
 	cmake --build build/release -j $(JOBS)
@@ -31,6 +33,7 @@ sanitize:
 
 # Every reader for FUZZ_SECONDS (600), or some: make fuzz FUZZ_READERS="igesload quintor.set"
 fuzz:
+	@scripts/check-build-folder
 	scripts/install-packages build fuzz
 	$(call configure,fuzz)
 	cmake --build build/fuzz -j $(JOBS)
@@ -38,6 +41,7 @@ fuzz:
 
 # Every input, or some: make bench BENCH_INPUTS="moves.apt wire.dsn"
 bench:
+	@scripts/check-build-folder
 	scripts/install-packages build bench
 	$(call configure,release,-DQUINTOR_BENCH=ON)
 	cmake --build build/release -j $(JOBS)
@@ -46,6 +50,7 @@ bench:
 # TIDY narrows clang-tidy to some folders: make lint TIDY=src/dsn
 TIDY ?= src
 lint:
+	@scripts/check-build-folder
 	scripts/install-packages build lint
 	$(call configure,release)
 	@clang-format --dry-run --Werror $(SOURCES)
@@ -57,4 +62,5 @@ format:
 	@clang-format -i $(SOURCES)
 
 clean:
+	@scripts/check-build-folder
 	rm -rf build
