@@ -114,7 +114,7 @@ std::vector<command_run> run_block(const sandbox& box, const console_block& bloc
         }
     }
     runs.pop_back();
-    for (command_run& run : runs) drop_empty_end(run.printed);
+    for (command_run& each : runs) drop_empty_end(each.printed);
     return runs;
 }
 
