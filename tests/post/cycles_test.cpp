@@ -74,8 +74,13 @@ TEST(Holes, AHeldCycleEndsBeforeTheToolMovesOn) {
 
 // A hole at the place of the last one is drilled again, by a block that the control takes.
 TEST(Holes, AHeldCycleDrillsAgainWhereItDrilledLast) {
+    const std::string at_approach =
+        "CANCEL\nG<80>\nEND\nDRILL\nG<81> X<LASTH> Y<V> Z<DEPTH> R<VCLEAR> F<FRATE>\nEND CANCEL\n"
+        "MODALLETTERS X Y\n";
+    EXPECT_EQ(after_first_hole(at_approach, {hole(5, 1, 1, -1)}),
+              "G0 X5.5 Y1.|G81 X5.5 Y1. Z-2. R1.25 F3.|X5.5 Y1. R1.25 F3.|G80|");
     EXPECT_EQ(after_first_hole(held + "MODALLETTERS X Y\n", {hole(5, 1, 1, -1)}),
-              first_hole + "X3. Y1. R1.25 F3.|G80|");
+              first_hole + "X3. R1.25 F3.|G80|");
     EXPECT_THAT(after_first_hole(held + "INCREMENTAL? Y\n", {hole(5, 1, 1, -1)}),
                 EndsWith("|X-2.5|G80|"));
 }

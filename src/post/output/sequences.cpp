@@ -74,19 +74,19 @@ void sequence_writer::held_hole(const sequence& cycle, point approach, const wor
     const letter v = job_.VCode();
     const letter rate = job_.m.FRateLetter;
     std::vector<const SeqWord*> rates;
+    std::vector<const SeqWord*> axes;
     const bool new_top = Differs(job_.Value[ref::POINTD], held_top_);
     const bool new_depth = Differs(job_.Value[ref::DEPTH], held_depth_);
     bool has_h = false;
     bool has_v = false;
-    // A hole at the place of the last one is drilled by its axis words all the same: the control
-    // takes no block of the cycle's levels alone.
-    blocks_.force_letter(h);
-    blocks_.force_letter(v);
     for (const auto& line : std::span(cycle.SeqBody).first(cycle.SeqSetup)) {
         for (const SeqWord& word : line) {
             if (word.address == rate) rates.push_back(&word);
             const bool is_hv = word.address == h || word.address == v;
-            if (is_hv) (word.address == h ? has_h : has_v) = true;
+            if (is_hv) {
+                (word.address == h ? has_h : has_v) = true;
+                axes.push_back(&word);
+            }
             if (is_hv || (new_top && word.refers_to(ref::POINTD)) ||
                 (new_depth && word.refers_to(ref::DEPTH))) {
                 blocks_.Add(word, values);
@@ -95,8 +95,19 @@ void sequence_writer::held_hole(const sequence& cycle, point approach, const wor
     }
     held_top_ = job_.Value[ref::POINTD];
     held_depth_ = job_.Value[ref::DEPTH];
-    if (!has_h) blocks_.AddH(approach.h);
-    if (!has_v) blocks_.AddV(approach.v);
+    const auto add_position = [&] {
+        if (!has_h) blocks_.AddH(approach.h);
+        if (!has_v) blocks_.AddV(approach.v);
+    };
+    add_position();
+    // A hole at the place of the last one is drilled by its axis words all the same: the control
+    // takes no block of the cycle's levels alone.
+    if (!blocks_.Moved) {
+        blocks_.force_letter(h);
+        blocks_.force_letter(v);
+        for (const SeqWord* word : axes) blocks_.Add(*word, values);
+        add_position();
+    }
     blocks_.Add({job_.m.DrillClearLetter, ref::VCLEAR, false}, values);
     blocks_.Add({job_.m.DCode, ref::D, false}, values);
     for (const SeqWord* word : rates) blocks_.Add(*word, values);
