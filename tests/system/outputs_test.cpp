@@ -43,7 +43,11 @@ public:
     explicit held_run(const sandbox& box) : box_(box) {
         box.write("out.txt", "an earlier result\n");
         QUINTOR_ASSERT(::mkfifo((box.path() / "in.txt").c_str(), 0600) == 0);
-        child_ = box.start({"lineends", "in.txt", "out.txt", "1"});
+        // A sanitizer would take the signals of a fault itself; the run's own handlers are tested.
+        const run_options options{
+            .environment = {
+                "ASAN_OPTIONS=exitcode=99:handle_segv=0:handle_sigbus=0:handle_sigfpe=0"}};
+        child_ = box.start({"lineends", "in.txt", "out.txt", "1"}, options);
         writer_ = ::open("in.txt", O_WRONLY | O_CLOEXEC);
         QUINTOR_ASSERT(writer_ >= 0 && ::write(writer_, "a\n", 2) == 2);
     }
