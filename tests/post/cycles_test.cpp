@@ -243,6 +243,14 @@ TEST(Threads, OutsideAndInside) {
                     .blocks,
                 EndsWith("G1 X0 Y2. F7.|"));
     EXPECT_EQ(cut(0), "G0 X9. Y9.|G0 X1. Y1.9|G76 X-3. Y2.75" + rest + "G0 X1. Y1.9|");
+    // A turret on the other side cuts the mirror image, its taper too.
+    const inc_record second_turret{INC_LATHE_CUTTER, inc_lathe_cutter{.turret = 2}};
+    EXPECT_THAT(
+        post("1STTOOLCHANGE\nT<TOOL> X<H> Y<V>\nEND\nHCODE2 X\nVCODE2 Y\nREVTURRET2? Y\n" + format,
+             {second_turret, tool(1), rapid(9, 9, 1), thread(1), line(1, 2), line(-3, 2.5),
+              cycle_off()})
+            .blocks,
+        HasSubstr("G76 X-3. Y-2.25 Z0.25 I-0.5 J0.02 R0.01 F0.05 S41060|"));
     // The control brings the tool back to the start, from where the next increment counts.
     EXPECT_THAT(post("INCREMENTAL? Y\n" + format, {feed(7), rapid(9, 9, 1), thread(1), line(1, 2),
                                                    line(-3, 2.5), cycle_off(), line(0, 2)})
