@@ -174,7 +174,10 @@ void load(const arguments& args, console& con) {
 
     const input_file input = opened_or_exit(con, open_data_file(config, asked.files[0], igs_files));
     const std::string output = output_file_name(config, asked.files, dsn_files);
-    work_memories memories(con, opened_or_exit(con, file::create(output, {&input.source()})));
+    // The design file is built in place, so it cannot go to a pipe.
+    const auto anywhere = file::writing::anywhere;
+    work_memories memories(con,
+                           opened_or_exit(con, file::create(output, {&input.source()}, anywhere)));
     const fault_guard faults([&](processor_fault fault) {
         con.out().write(fault_message(fault));
         con.flush();

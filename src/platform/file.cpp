@@ -1,13 +1,17 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "platform/paths.h"
@@ -33,6 +37,17 @@ std::error_code output_is_input() {
     struct category : std::error_category {
         const char* name() const noexcept override { return "quintor"; }
         std::string message(int /*code*/) const override { return "It is the input file"; }
+    };
+    static const category instance;
+    return {1, instance};
+}
+
+std::error_code cannot_seek() {
+    struct category : std::error_category {
+        const char* name() const noexcept override { return "quintor"; }
+        std::string message(int /*code*/) const override {
+            return "It is a pipe or a terminal, which cannot take a file written out of order";
+        }
     };
     static const category instance;
     return {1, instance};
@@ -64,24 +79,59 @@ transfer repeat_write(std::size_t size, Step step) {
     return done;
 }
 
-// The file that a symbolic link names, through a chain of links. It need not exist.
-std::string link_target(std::string path) {
+std::string directory_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+// Where the name of an output leads.
+struct destination {
+    std::string target;        // the file that its chain of links names; it need not exist
+    bool system_link = false;  // a link on the way is the system's own view of an open file
+    int descriptor = -1;       // that open file is one of this process's own
+};
+
+bool on_process_file_system(const std::string& directory) {
+    struct statfs system {};
+    return ::statfs(directory.c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+}
+
+// The number of this process's open file that a link such as /dev/fd/1 or /proc/self/fd/1 is;
+// -1 for another process's.
+int own_descriptor(const std::string& link) {
+    struct stat directory {};
+    struct stat own {};
+    if (::stat(directory_of(link).c_str(), &directory) != 0 || ::stat("/proc/self/fd", &own) != 0 ||
+        directory.st_dev != own.st_dev || directory.st_ino != own.st_ino) {
+        return -1;
+    }
+    const std::string_view number = std::string_view(link).substr(link.rfind('/') + 1);
+    int descriptor = 0;
+    for (const char digit : number) {
+        if (digit < '0' || digit > '9' || descriptor > INT_MAX / 10 - 1) return -1;
+        descriptor = descriptor * 10 + (digit - '0');
+    }
+    return !number.empty() && ::fcntl(descriptor, F_GETFL) >= 0 ? descriptor : -1;
+}
+
+// Follows the chain of symbolic links, up to a link of the system's own: what the system shows
+// behind it (a file of the process, a pipe) is no name that could be replaced.
+destination follow_links(std::string path) {
     for (int followed = 0; followed < most_links_followed; ++followed) {
         std::array<char, PATH_MAX> target{};
         const ssize_t size = ::readlink(path.c_str(), target.data(), target.size());
         if (size < 0 || static_cast<std::size_t>(size) == target.size()) break;
+        if (on_process_file_system(directory_of(path))) {
+            const int descriptor = own_descriptor(path);
+            return {std::move(path), true, descriptor};
+        }
         const std::string_view link(target.data(), size);
         const std::size_t slash = path.rfind('/');
         path = link.starts_with('/') || slash == std::string::npos
                    ? std::string(link)
                    : path.substr(0, slash + 1).append(link);
     }
-    return path;
-}
-
-std::string directory_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    return {std::move(path)};
 }
 
 // A name in the target's directory that no other run can pick: ".NAME.XXXXXX".
@@ -115,7 +165,10 @@ file::file(file&& other) noexcept
       name_(std::move(other.name_)),
       target_(std::move(other.target_)),
       private_path_(std::exchange(other.private_path_, {})),
-      private_slot_(std::exchange(other.private_slot_, -1)) {}
+      private_slot_(std::exchange(other.private_slot_, -1)),
+      origin_(other.origin_),
+      extent_(other.extent_),
+      shared_(std::exchange(other.shared_, -1)) {}
 
 file& file::operator=(file&& other) noexcept {
     std::swap(descriptor_, other.descriptor_);
@@ -123,6 +176,9 @@ file& file::operator=(file&& other) noexcept {
     std::swap(target_, other.target_);
     std::swap(private_path_, other.private_path_);
     std::swap(private_slot_, other.private_slot_);
+    std::swap(origin_, other.origin_);
+    std::swap(extent_, other.extent_);
+    std::swap(shared_, other.shared_);
     return *this;
 }
 
@@ -139,6 +195,42 @@ opened<file> file::adopt(int descriptor, std::string name) {
     return {name, file(descriptor, name), {}};
 }
 
+// One of the process's own open files, such as the standard output, which a shell may have opened
+// on a file for appending, or on which several runs write one after another. Each run writes behind
+// what is there: positions count from where the file stood when the run took it.
+opened<file> file::take_open_file(int number, const std::string& name, writing order) {
+    const int flags = ::fcntl(number, F_GETFL);
+    struct stat status {};
+    if ((flags & O_ACCMODE) == O_RDONLY || ::fstat(number, &status) != 0) {
+        return {name, std::nullopt, std::make_error_code(std::errc::bad_file_descriptor)};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        opened<file> taken =
+            adopt(::fcntl(number, F_DUPFD_CLOEXEC, first_private_descriptor), name);
+        if (taken && order == writing::anywhere && !taken->can_seek()) {
+            return {name, std::nullopt, cannot_seek()};
+        }
+        return taken;
+    }
+
+    // A file of its own on the same one, which can be read and written anywhere whether or not
+    // the shell opened it for appending.
+    const std::string own = "/proc/self/fd/" + std::to_string(number);
+    int descriptor = ::open(own.c_str(), O_RDWR | O_CLOEXEC);
+    if (descriptor < 0 && errno == EACCES) descriptor = ::open(own.c_str(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0) return {name, std::nullopt, last_error()};
+    const bool appending = (flags & O_APPEND) != 0;
+    const off_t origin = appending ? status.st_size : ::lseek(number, 0, SEEK_CUR);
+    ::lseek(descriptor, origin, SEEK_SET);
+
+    opened<file> taken = adopt(descriptor, name);
+    taken->origin_ = static_cast<std::uint64_t>(origin);
+    taken->extent_ = taken->origin_;
+    // The next run on the standard output starts where this one ended.
+    if (!appending) taken->shared_ = ::fcntl(number, F_DUPFD_CLOEXEC, first_private_descriptor);
+    return taken;
+}
+
 opened<file> file::open(std::string_view name) {
     const std::optional<std::string> found = find_path(name);
     const std::string path = found.value_or(native_path(name));
@@ -148,26 +240,35 @@ opened<file> file::open(std::string_view name) {
     return adopt(::open(path.c_str(), O_RDONLY | O_CLOEXEC), path);
 }
 
-opened<file> file::create(std::string_view name, protected_inputs inputs) {
+opened<file> file::create(std::string_view name, protected_inputs inputs, writing order) {
     const std::string path = native_path(name);
     for (const file* input : inputs) {
         if (input != nullptr && input->is_named(path)) {
             return {path, std::nullopt, output_is_input()};
         }
     }
-    // A device, a pipe, or a link that only the system can follow (/dev/stdout) is written as
-    // it stands.
-    std::string target = link_target(path);
+    destination to = follow_links(path);
+    if (to.descriptor >= 0) return take_open_file(to.descriptor, path, order);
+    std::string target = std::move(to.target);
     struct stat named {};
     struct stat earlier {};
     const bool exists = ::stat(path.c_str(), &named) == 0;
     if (!exists && errno != ENOENT) return {path, std::nullopt, last_error()};  // a loop of links
     const bool plain =
-        !exists || (S_ISREG(named.st_mode) && ::stat(target.c_str(), &earlier) == 0 &&
-                    earlier.st_dev == named.st_dev && earlier.st_ino == named.st_ino);
+        !to.system_link &&
+        (!exists || (S_ISREG(named.st_mode) && ::stat(target.c_str(), &earlier) == 0 &&
+                     earlier.st_dev == named.st_dev && earlier.st_ino == named.st_ino));
     if (!plain) {
-        constexpr int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC;
-        return adopt(::open(path.c_str(), flags, read_and_write_for_all), path);
+        // A device, a pipe or what a link of the system shows is written as it stands. A pipe is
+        // opened as its writers open it, so that the run waits for its reader.
+        const bool pipe = exists && (S_ISFIFO(named.st_mode) || S_ISSOCK(named.st_mode));
+        if (pipe && order == writing::anywhere) return {path, std::nullopt, cannot_seek()};
+        const int flags = (pipe ? O_WRONLY : O_RDWR) | O_CREAT | O_TRUNC | O_CLOEXEC;
+        opened<file> opened = adopt(::open(path.c_str(), flags, read_and_write_for_all), path);
+        if (opened && order == writing::anywhere && !opened->can_seek()) {
+            return {path, std::nullopt, cannot_seek()};
+        }
+        return opened;
     }
     // What opening the earlier file for writing would have refused.
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -222,42 +323,56 @@ transfer file::read_some(std::span<char> bytes) {
 }
 
 transfer file::write(std::string_view bytes) {
-    return repeat_write(bytes.size(), [&](std::size_t done) {
-        return ::write(descriptor_, bytes.data() + done, bytes.size() - done);
+    const transfer done = repeat_write(bytes.size(), [&](std::size_t written) {
+        return ::write(descriptor_, bytes.data() + written, bytes.size() - written);
     });
+    if (shared_ >= 0) note_extent(static_cast<std::uint64_t>(::lseek(descriptor_, 0, SEEK_CUR)));
+    return done;
 }
 
 std::error_code file::seek(std::uint64_t position) {
-    const auto offset = static_cast<off_t>(position);
+    const auto offset = static_cast<off_t>(origin_ + position);
     return ::lseek(descriptor_, offset, SEEK_SET) < 0 ? last_error() : std::error_code{};
 }
 
 transfer file::read_at(std::uint64_t position, std::span<char> bytes) const {
     return repeat(bytes.size(), [&](std::size_t done) {
         return ::pread(descriptor_, bytes.data() + done, bytes.size() - done,
-                       static_cast<off_t>(position + done));
+                       static_cast<off_t>(origin_ + position + done));
     });
 }
 
 transfer file::write_at(std::uint64_t position, std::string_view bytes) {
-    return repeat_write(bytes.size(), [&](std::size_t done) {
-        return ::pwrite(descriptor_, bytes.data() + done, bytes.size() - done,
-                        static_cast<off_t>(position + done));
+    const transfer done = repeat_write(bytes.size(), [&](std::size_t written) {
+        return ::pwrite(descriptor_, bytes.data() + written, bytes.size() - written,
+                        static_cast<off_t>(origin_ + position + written));
     });
+    if (shared_ >= 0) note_extent(origin_ + position + done.size);
+    return done;
+}
+
+void file::note_extent(std::uint64_t end) {
+    extent_ = std::max(extent_, end);
+    ::lseek(shared_, static_cast<off_t>(extent_), SEEK_SET);
 }
 
 std::uint64_t file::size() const {
     struct stat status {};
-    return ::fstat(descriptor_, &status) == 0 ? status.st_size : 0;
+    if (::fstat(descriptor_, &status) != 0) return 0;
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    return size > origin_ ? size - origin_ : 0;
 }
 
 std::error_code file::resize(std::uint64_t size) {
     struct stat status {};
     if (::fstat(descriptor_, &status) == 0 && !S_ISREG(status.st_mode)) return {};
-    return error_unless_zero(::ftruncate(descriptor_, static_cast<off_t>(size)));
+    return error_unless_zero(::ftruncate(descriptor_, static_cast<off_t>(origin_ + size)));
 }
 
+bool file::can_seek() const { return ::lseek(descriptor_, 0, SEEK_CUR) >= 0; }
+
 std::error_code file::close() {
+    if (shared_ >= 0) ::close(std::exchange(shared_, -1));
     if (!is_open()) return {};
     const int descriptor = std::exchange(descriptor_, -1);
     if (private_path_.empty()) return error_unless_zero(::close(descriptor));
@@ -280,6 +395,7 @@ std::error_code file::close() {
 }
 
 void file::remove() {
+    if (shared_ >= 0) ::close(std::exchange(shared_, -1));
     if (is_open()) ::close(std::exchange(descriptor_, -1));
     if (private_path_.empty()) return;
     const deadly_signals_held held;

@@ -40,14 +40,25 @@ public:
     // For reading; the name is looked for as find_path does. A directory is refused.
     static opened<file> open(std::string_view name);
 
+    // Whether an output is written from its start to its end only, or also read back and patched.
+    enum class writing { in_order, anywhere };
+
     // Empty, for writing and reading. Refused, with nothing changed, when the name leads to one of
-    // the inputs, or names a file that could not be written.
+    // the inputs, or names a file that could not be written, or to be written anywhere a pipe or
+    // a terminal.
     //
     // The file is written aside: a private file beside the target, which a symbolic link name leads
     // to, and which close() puts in place in one step. Until then the earlier file of that name
-    // stays as it was, and however the run ends without close(), the private file is removed. A
-    // device, a pipe or another file that is not a plain one is written as it stands.
-    static opened<file> create(std::string_view name, protected_inputs inputs);
+    // stays as it was, and however the run ends without close(), the private file is removed.
+    //
+    // Written as it stands, and never replaced, is what is no plain file (a device, a pipe, a
+    // socket) and what a name reaches through a link of the system (/dev/stdout, /dev/fd/N,
+    // /proc/self/fd/N). A pipe is opened for writing only, so that the run waits for a reader. A
+    // file that the process has open already, as the standard output is, is written behind what is
+    // in it, so that runs one after another on one standard output follow each other, and one that
+    // is opened for appending is appended to.
+    static opened<file> create(std::string_view name, protected_inputs inputs,
+                               writing order = writing::in_order);
 
     // A file without a name: no other run can meet it, and it vanishes however the program ends.
     static opened<file> scratch();
@@ -71,6 +82,7 @@ public:
 
     std::uint64_t size() const;
     std::error_code resize(std::uint64_t size);
+    bool can_seek() const;
 
     // Some file systems report a failed write only here. A file written aside is synced to the
     // disk and then renamed over its target, so that a crash leaves the earlier file or the whole
@@ -94,13 +106,21 @@ public:
 private:
     file(int descriptor, std::string name);
     static opened<file> adopt(int descriptor, std::string name);
+    static opened<file> take_open_file(int number, const std::string& name, writing order);
     void forget_private_file();
+    void note_extent(std::uint64_t end);
 
     int descriptor_;
     std::string name_;
     std::string target_;        // written aside: where close() puts the file
     std::string private_path_;  // written aside, and not yet in place or removed
     int private_slot_ = -1;     // in the table from which a deadly signal removes private files
+
+    // A file that the process had open already: where positions count from, the end of what this
+    // run wrote, and the process's own descriptor, whose position follows that end.
+    std::uint64_t origin_ = 0;
+    std::uint64_t extent_ = 0;
+    int shared_ = -1;
 };
 
 }  // namespace quintor

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -132,6 +133,89 @@ TEST(Signals, OneThatWasIgnoredStaysIgnored) {
     EXPECT_EQ(wait_for(child), 0);
     EXPECT_EQ(box.files(), (std::vector<std::string>{"part.dsn", "plate.igs"}));
     EXPECT_TRUE(box.read("part.dsn") == whole) << "not the whole result";
+}
+
+// Runs the command with `descriptor` open on `file` as a shell opens it for "N>" or "N>>", once
+// for each command, one after another on that one open file, as "( a; b ) > file" does.
+void run_onto(const std::vector<arguments>& commands, int descriptor, const std::string& file,
+              bool append) {
+    const int opened =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
+    QUINTOR_ASSERT(opened >= 0);
+    for (const arguments& command : commands) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int nowhere = ::open("/dev/null", O_WRONLY);
+            ::dup2(nowhere, STDOUT_FILENO);
+            ::dup2(nowhere, STDERR_FILENO);
+            ::dup2(opened, descriptor);
+            exec_program(command);
+        }
+        EXPECT_EQ(wait_for(child), 0) << command.front();
+    }
+    ::close(opened);
+}
+
+// The file is never renamed over: what was in it stays, and each run follows the one before.
+TEST(Destinations, AnOpenFileOfTheRunIsWrittenBehindWhatIsInIt) {
+    const sandbox box;
+    box.copy_example("plate.igs");
+    box.copy_example("flange.igs");
+    ASSERT_EQ(box.run({"lineends", "plate.igs", "whole.txt", "1"}).status, 0);
+    const std::string whole = box.read("whole.txt");
+    const std::string twice = whole + whole;
+    fs::create_symlink("/dev/stdout", "link.txt");
+    for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "link.txt"}) {
+        SCOPED_TRACE(name);
+        box.write("log.txt", "earlier lines\n");
+        const arguments command = {"lineends", "plate.igs", name, "1"};
+        run_onto({command}, STDOUT_FILENO, "log.txt", true);
+        run_onto({command}, STDOUT_FILENO, "log.txt", true);
+        EXPECT_TRUE(box.read("log.txt") == "earlier lines\n" + twice);
+        run_onto({command, command}, STDOUT_FILENO, "log.txt", false);
+        EXPECT_TRUE(box.read("log.txt") == twice);
+    }
+
+    // A design file is patched and read back where it is being built.
+    ASSERT_EQ(box.run({"igesload", "plate", "plate"}).status, 0);
+    ASSERT_EQ(box.run({"igesload", "flange", "flange"}).status, 0);
+    const std::string both = box.read("plate.dsn") + box.read("flange.dsn");
+    fs::create_symlink("/dev/fd/3", "out.dsn");
+    run_onto({{"igesload", "plate", "out"}, {"igesload", "flange", "out"}}, 3, "both.dsn", false);
+    EXPECT_TRUE(box.read("both.dsn") == both);
+    box.write("both.dsn", box.read("plate.dsn"));
+    run_onto({{"igesload", "flange", "out"}}, 3, "both.dsn", true);
+    EXPECT_TRUE(box.read("both.dsn") == both);
+    EXPECT_TRUE(fs::is_symlink("out.dsn"));
+}
+
+TEST(Destinations, APipeIsWrittenForTheReaderThatComesLate) {
+    const sandbox box;
+    box.copy_example("plate.igs");
+    ASSERT_EQ(box.run({"lineends", "plate.igs", "whole.txt", "1"}).status, 0);
+    ASSERT_EQ(::mkfifo("out.txt", 0600), 0);
+    const pid_t child = box.start({"lineends", "plate.igs", "out.txt", "1"});
+    std::this_thread::sleep_for(200ms);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the run ended without its reader";
+    std::string read;
+    {
+        const int reader = ::open("out.txt", O_RDONLY | O_CLOEXEC);
+        std::array<char, 4096> block{};
+        for (ssize_t size = 0; (size = ::read(reader, block.data(), block.size())) > 0;) {
+            read.append(block.data(), size);
+        }
+        ::close(reader);
+    }
+    EXPECT_EQ(wait_for(child), 0);
+    EXPECT_TRUE(read == box.read("whole.txt"));
+
+    // igesload builds its design file in place, and says so before it waits for any reader.
+    ASSERT_EQ(::mkfifo("plate.dsn", 0600), 0);
+    const run_result refused = box.run({"igesload", "plate"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.out + refused.err,
+                HasSubstr("Error opening plate.dsn: It is a pipe or a terminal"));
 }
 
 }  // namespace
