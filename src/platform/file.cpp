@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <string_view>
 #include <utility>
 
@@ -51,6 +52,35 @@ std::error_code cannot_seek() {
     };
     static const category instance;
     return {1, instance};
+}
+
+// A file by its device, its number and the time of its last change of status, which a new file
+// that takes over the number of a removed one does not share.
+struct identity {
+    dev_t device;
+    ino_t number;
+    std::int64_t changed;
+    auto operator<=>(const identity&) const = default;
+};
+
+identity identity_of(const struct stat& status) {
+    constexpr std::int64_t nanoseconds = 1'000'000'000;
+    return {
+        status.st_dev, status.st_ino,
+        static_cast<std::int64_t>(status.st_ctim.tv_sec) * nanoseconds + status.st_ctim.tv_nsec};
+}
+
+// The files that the run has opened for reading, each with the number of its handles that hold
+// it as an input. Every output checks against it, wherever in the program the inputs were opened,
+// so it is kept here once rather than handed through every reader on the way.
+std::map<identity, int>& inputs_of_the_run() {
+    static std::map<identity, int>
+        inputs;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+    return inputs;
+}
+
+bool is_input_of_the_run(const struct stat& status) {
+    return S_ISREG(status.st_mode) && inputs_of_the_run().contains(identity_of(status));
 }
 
 // Repeats step(bytes done) until `size` bytes are done, the file ends or the step fails.
@@ -168,7 +198,8 @@ file::file(file&& other) noexcept
       private_slot_(std::exchange(other.private_slot_, -1)),
       origin_(other.origin_),
       extent_(other.extent_),
-      shared_(std::exchange(other.shared_, -1)) {}
+      shared_(std::exchange(other.shared_, -1)),
+      held_as_input_(std::exchange(other.held_as_input_, false)) {}
 
 file& file::operator=(file&& other) noexcept {
     std::swap(descriptor_, other.descriptor_);
@@ -179,6 +210,7 @@ file& file::operator=(file&& other) noexcept {
     std::swap(origin_, other.origin_);
     std::swap(extent_, other.extent_);
     std::swap(shared_, other.shared_);
+    std::swap(held_as_input_, other.held_as_input_);
     return *this;
 }
 
@@ -237,8 +269,25 @@ opened<file> file::open(std::string_view name) {
     if (found && is_directory(path)) {
         return {path, std::nullopt, std::make_error_code(std::errc::is_a_directory)};
     }
-    return adopt(::open(path.c_str(), O_RDONLY | O_CLOEXEC), path);
+    opened<file> opened = adopt(::open(path.c_str(), O_RDONLY | O_CLOEXEC), path);
+    struct stat status {};
+    // A file without a name is no name's earlier file.
+    if (opened && ::fstat(opened->descriptor_, &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_nlink > 0) {
+        ++inputs_of_the_run()[identity_of(status)];
+        opened->held_as_input_ = true;
+    }
+    return opened;
 }
+
+void file::forget_as_input() {
+    struct stat status {};
+    if (!std::exchange(held_as_input_, false) || ::fstat(descriptor_, &status) != 0) return;
+    const auto held = inputs_of_the_run().find(identity_of(status));
+    if (held != inputs_of_the_run().end() && --held->second == 0) inputs_of_the_run().erase(held);
+}
+
+void forget_inputs_of_the_run() { inputs_of_the_run().clear(); }
 
 opened<file> file::create(std::string_view name, protected_inputs inputs, writing order) {
     const std::string path = native_path(name);
@@ -248,7 +297,13 @@ opened<file> file::create(std::string_view name, protected_inputs inputs, writin
         }
     }
     destination to = follow_links(path);
-    if (to.descriptor >= 0) return take_open_file(to.descriptor, path, order);
+    if (to.descriptor >= 0) {
+        struct stat open_file {};
+        if (::fstat(to.descriptor, &open_file) == 0 && is_input_of_the_run(open_file)) {
+            return {path, std::nullopt, output_is_input()};
+        }
+        return take_open_file(to.descriptor, path, order);
+    }
     std::string target = std::move(to.target);
     struct stat named {};
     struct stat earlier {};
@@ -270,6 +325,7 @@ opened<file> file::create(std::string_view name, protected_inputs inputs, writin
         }
         return opened;
     }
+    if (exists && is_input_of_the_run(earlier)) return {path, std::nullopt, output_is_input()};
     // What opening the earlier file for writing would have refused.
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
         return {path, std::nullopt, last_error()};
@@ -381,6 +437,11 @@ std::error_code file::close() {
     std::error_code error = error_unless_zero(::fdatasync(descriptor));
     const std::error_code closed = error_unless_zero(::close(descriptor));
     if (!error) error = closed;
+    // An input that the run opened after this output was created is not replaced either.
+    struct stat earlier {};
+    if (!error && ::stat(target_.c_str(), &earlier) == 0 && is_input_of_the_run(earlier)) {
+        error = output_is_input();
+    }
     if (!error) {
         const deadly_signals_held held;
         error = error_unless_zero(::rename(private_path_.c_str(), target_.c_str()));

@@ -37,15 +37,21 @@ using protected_inputs = std::initializer_list<const file*>;
 
 class file {
 public:
-    // For reading; the name is looked for as find_path does. A directory is refused.
+    // For reading; the name is looked for as find_path does. A directory is refused. The file is
+    // one of the run's inputs from now on, which no output of the run replaces, under any name,
+    // until forget_inputs_of_the_run().
     static opened<file> open(std::string_view name);
+
+    // For a file that was opened only to see what it is, such as an earlier output: it is no input
+    // of the run, unless another handle holds it as one.
+    void forget_as_input();
 
     // Whether an output is written from its start to its end only, or also read back and patched.
     enum class writing { in_order, anywhere };
 
     // Empty, for writing and reading. Refused, with nothing changed, when the name leads to one of
-    // the inputs, or names a file that could not be written, or to be written anywhere a pipe or
-    // a terminal.
+    // the inputs or to a file that the run opened for reading, or names a file that could not be
+    // written, or to be written anywhere a pipe or a terminal.
     //
     // The file is written aside: a private file beside the target, which a symbolic link name leads
     // to, and which close() puts in place in one step. Until then the earlier file of that name
@@ -121,6 +127,11 @@ private:
     std::uint64_t origin_ = 0;
     std::uint64_t extent_ = 0;
     int shared_ = -1;
+
+    bool held_as_input_ = false;
 };
+
+// Ends the run's hold on its inputs, so that a next run in the same process may write them.
+void forget_inputs_of_the_run();
 
 }  // namespace quintor

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/file.h"
 #include "platform/signals.h"
 
 namespace quintor {
@@ -21,7 +22,9 @@ program_exit outcome_of(Work work) {
 }  // namespace
 
 int run_program(const arguments& args, console& con, program_main main) {
+    forget_inputs_of_the_run();
     program_exit outcome = outcome_of([&] { return main(args, con); });
+    forget_inputs_of_the_run();
 
     // Printing can fail in its turn, once for each stream.
     while (true) {

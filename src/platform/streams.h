@@ -70,6 +70,7 @@ public:
     void set_failure_message(std::string message) { failure_message_ = std::move(message); }
 
     const file& source() const { return source_; }
+    void forget_as_input() { source_.forget_as_input(); }
     const std::string& name() const { return source_.name(); }
 
 private:

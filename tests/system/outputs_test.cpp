@@ -136,9 +136,10 @@ TEST(Signals, OneThatWasIgnoredStaysIgnored) {
 }
 
 // Runs the command with `descriptor` open on `file` as a shell opens it for "N>" or "N>>", once
-// for each command, one after another on that one open file, as "( a; b ) > file" does.
+// for each command, one after another on that one open file, as "( a; b ) > file" does. Each is
+// to end with `status`.
 void run_onto(const std::vector<arguments>& commands, int descriptor, const std::string& file,
-              bool append) {
+              bool append, int status = 0) {
     const int opened =
         ::open(file.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
     QUINTOR_ASSERT(opened >= 0);
@@ -151,7 +152,7 @@ void run_onto(const std::vector<arguments>& commands, int descriptor, const std:
             ::dup2(opened, descriptor);
             exec_program(command);
         }
-        EXPECT_EQ(wait_for(child), 0) << command.front();
+        EXPECT_EQ(wait_for(child), status) << command.front();
     }
     ::close(opened);
 }
@@ -216,6 +217,55 @@ TEST(Destinations, APipeIsWrittenForTheReaderThatComesLate) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_THAT(refused.out + refused.err,
                 HasSubstr("Error opening plate.dsn: It is a pipe or a terminal"));
+}
+
+// Each file that a run reads stays as it was, whatever output or debug file is named after it.
+TEST(Inputs, NoOutputReplacesAFileThatTheRunRead) {
+    struct read_file {
+        arguments command;
+        std::string kept;
+    };
+    const std::vector<read_file> cases = {
+        {{"clload", "bracket", "QUINTOR.CFG"}, "QUINTOR.CFG"},
+        {{"clload", "bracket", "settings.inc"}, "QUINTOR.CFG"},
+        {{"cadlwrite", "bracket", "QUINTOR.CFG"}, "QUINTOR.CFG"},
+        {{"igesload", "plate", "igesload.cfg"}, "igesload.cfg"},
+        {{"igesload", "plate", "settings.dsn"}, "QUINTOR.CFG"},
+        {{"lineends", "plate.igs", "/dev/stdout", "1"}, "plate.igs"},
+    };
+    for (const read_file& run : cases) {
+        SCOPED_TRACE(run.command.front() + " " + run.command[2]);
+        const sandbox box;
+        for (const char* name : {"QUINTOR.CFG", "igesload.cfg", "plate.igs", "bracket.apt"}) {
+            box.copy_example(name);
+        }
+        ASSERT_EQ(box.run({"clload", "bracket"}).status, 0);
+        fs::create_symlink("QUINTOR.CFG", "settings.inc");
+        fs::create_symlink("QUINTOR.CFG", "settings.dsn");
+        const std::string kept = box.read(run.kept);
+        if (run.command.back() == "1") {
+            run_onto({run.command}, STDOUT_FILENO, "plate.igs", true, 1);
+        } else {
+            const run_result result = box.run(run.command);
+            EXPECT_EQ(result.status, 1) << result;
+            EXPECT_THAT(result.out + result.err, HasSubstr("It is the input file"));
+        }
+        EXPECT_TRUE(box.read(run.kept) == kept);
+    }
+
+    // A debug file too, which igesload would otherwise open on the file that it has just read.
+    const sandbox box;
+    box.copy_example("plate.igs");
+    std::string settings = project_file("examples/igesload.cfg");
+    for (const auto& [line, value] :
+         {std::pair{"Debuglevel          0", "Debuglevel 1"},
+          {"DebugOutput         0", "DebugOutput 2"},
+          {"DebugFile           debug.fil", "DebugFile IGESLOAD.CFG"}}) {
+        settings.replace(settings.find(line), std::string_view(line).size(), value);
+    }
+    box.write("igesload.cfg", settings);
+    box.run({"igesload", "plate"});
+    EXPECT_TRUE(box.read("igesload.cfg") == settings);
 }
 
 }  // namespace

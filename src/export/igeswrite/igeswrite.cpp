@@ -166,6 +166,7 @@ void refuse_design_file(const std::string& name) {
     if (existing && read_db_header(*existing)) {
         fatal("Error opening %s: the output would replace a design file\n", name.c_str());
     }
+    if (existing) existing->forget_as_input();
 }
 
 }  // namespace

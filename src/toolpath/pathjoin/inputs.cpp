@@ -42,6 +42,8 @@ struct collector {
         if (!input->source().is_named(output_name)) return true;
         if (how == found_by::name && !inputs.named_output) {
             inputs.named_output = std::move(*input);
+        } else if (how == found_by::search) {
+            input->forget_as_input();  // the last result, which this run replaces
         }
         return false;
     }
