@@ -157,7 +157,7 @@ bool translate_plane(translation& t, const entity& e, result_list& list) {
         const bool written = write_item(t, e, list, make_pline(std::move(square)));
         // The curve that bounds the plane follows as a curve of its own, in the plane's space and
         // with its own level and colour, unless it has been translated already.
-        if (t.directory.de_is_curve(plane->boundary) && !de_is_processed(t, plane->boundary)) {
+        if (t.directory.de_is_curve(plane->boundary) && !de_is_placed(t, plane->boundary)) {
             result_list curve(*list.store);
             process_de(t, plane->boundary, *m, {}, curve, 0, PD_MEMBER);
         }

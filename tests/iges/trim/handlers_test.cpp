@@ -356,6 +356,19 @@ TEST(Plane, ABoundedOneIsAFace) {
     EXPECT_EQ(plain.dsn.all<db_pline>().size(), 1U);
     ASSERT_EQ(plain.dsn.all<db_arc>().size(), 1U);
     EXPECT_THAT(plain.dsn.all<db_arc>().at(0).center, near({7, 8, 4}));
+
+    // Each instance of a subfigure that lists the plane draws its curve too.
+    iges_model twice;
+    const int plane = twice.add(108, params(0, 0, 1, 0, add_circle(twice, 7, 8, 2), 0, 0, 0, 0),
+                                {.form = 1, .status = subordinate});
+    const int definition = twice.add(308, params(0, "5HPLANE", 1, plane));
+    twice.add(408, params(definition, 0, 0, 10, 1));
+    twice.add(408, params(definition, 0, 0, 20, 1));
+    const loaded placed = load_iges(twice, {}, "ConvertBoundedPlane 0");
+    EXPECT_EQ(placed.dsn.all<db_pline>().size(), 2U);
+    ASSERT_EQ(placed.dsn.all<db_arc>().size(), 2U);
+    EXPECT_THAT(placed.dsn.all<db_arc>().at(0).center, near({7, 8, 10}));
+    EXPECT_THAT(placed.dsn.all<db_arc>().at(1).center, near({7, 8, 20}));
 }
 
 TEST(Plane, ABoundedOneTakesItsBoundaryTurnedScaledAndInAnyOrder) {
