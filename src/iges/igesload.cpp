@@ -89,7 +89,7 @@ bool run_passes(translation& t, const de_matrix& base) {
         list.entries.clear();
         if (de_is_processed(t, de)) return true;
         const bool waits_for_owner =
-            selection == PD_SELECTED && t.parts.is_part(t.directory, t.params, de);
+            selection == PD_SELECTED && t.parts.is_held(t.directory, t.params, de);
         if (!waits_for_owner) {
             process_de(t, de, base, {}, list, 0, selection | PD_COUNT | PD_MARK | PD_ROLLBACK);
         }
@@ -149,7 +149,7 @@ void translate(request& asked, const file& input, work_memories& memories,
                   bit_array(heap, directory.entity_count()),
                   nesting(heap, directory.entity_count()),
                   statistics(con),
-                  part_index(heap, directory.entity_count())};
+                  part_index(heap, directory.entity_count(), asked.skipped_types)};
     if (run_passes(t, mat_scaling(global.scale))) {
         t.counts.print_summary();
     } else {

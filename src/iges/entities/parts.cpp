@@ -11,6 +11,7 @@ constexpr int any_form = -1;
 
 // Where an entity's parameters name its parts, one letter a parameter:
 //   p  the DE of a part, or 0
+//   u  the DE of a part in the parameters of a surface, or 0
 //   q  the DE of a part when negative, else a code (the nodes of a Boolean tree)
 //   v  a number, s  a string
 //   #  a count, which the next [...] repeats
@@ -30,8 +31,8 @@ constexpr auto part_layouts = std::to_array<part_layout>({
     {125, any_form, "vvvvvp"},        // flash: the curve of its shape
     {130, any_form, "pvp"},           // offset curve: base curve, distance function
     {140, any_form, "vvvvp"},         // offset surface: base surface
-    {141, any_form, "vvp#[pv#[p]]"},  // boundary: surface; curves in space and in u, v
-    {142, any_form, "vppp"},          // curve on a surface: surface, in u, v, in space
+    {141, any_form, "vvp#[pv#[u]]"},  // boundary: surface; curves in space and in u, v
+    {142, any_form, "vpup"},          // curve on a surface: surface, in u, v, in space
     {143, any_form, "vp#[p]"},        // bounded surface: surface, boundaries
     {144, any_form, "pv#p[p]"},       // trimmed surface: surface, outer boundary, holes
     {162, any_form, "p"},             // solid of revolution: its curve
@@ -63,7 +64,7 @@ constexpr auto part_layouts = std::to_array<part_layout>({
     {420, any_form, "p"},             // network subfigure instance: its definition
     {430, any_form, "p"},             // solid instance: its solid
     {504, any_form, "#[ppvpv]"},      // edges: curve, first and last vertex lists
-    {508, any_form, "#[vpvv#[vp]]"},  // loop: edges, their curves in u, v
+    {508, any_form, "#[vpvv#[vu]]"},  // loop: edges, their curves in u, v
     {510, any_form, "p#v[p]"},        // face: surface, loops
     {514, any_form, "#[pv]"},         // shell: faces
 });
@@ -90,8 +91,9 @@ void read_layout(param_reader& params, std::string_view fields, const Found& fou
     int count = 0;
     for (std::size_t i = 0; i < fields.size() && !params.at_record_end(); ++i) {
         switch (fields[i]) {
-            case 'p': found(params.read_int_param()); break;
-            case 'q': found(-params.read_int_param()); break;
+            case 'p': found(params.read_int_param(), false); break;
+            case 'u': found(params.read_int_param(), true); break;
+            case 'q': found(-params.read_int_param(), false); break;
             case 'v': params.read_real_param(); break;
             case 's': params.read_string_param(); break;
             case '#': count = params.read_int_param(); break;
@@ -117,23 +119,62 @@ bool part_index::is_part(dir_reader& directory, param_reader& params, int de, ow
     return (of == owners::any ? parts_ : owned_).bit_test(de / 2);
 }
 
+bool part_index::is_held(dir_reader& directory, param_reader& params, int de) {
+    if (!found_) find_parts(directory, params);
+    return directory.de_is_valid(de) && held_.bit_test(de / 2);
+}
+
+// An entity that the user leaves out, in the model's space and with nothing that places its parts.
+bool part_index::releases_parts(const dir_entry& owner) const {
+    return is_skipped(skipped_, owner.type) && owner.type != IGES_SUBFIGURE_DEFINITION &&
+           owner.matrix == 0;
+}
+
 void part_index::find_parts(dir_reader& directory, param_reader& params) {
     found_ = true;
     // A number too large is only a part that is not found; the entity being translated keeps its
     // own account of overflows.
     const bool overflowed = params.exchange_overflowed(false);
+    std::vector<std::pair<int, int>> released;  // (entity, part), for the entities that release
     for (std::size_t index = 0; index < directory.entity_count(); ++index) {
         const dir_entry de = directory.read_de(static_cast<int>(2 * index + 1));
         const part_layout* const layout = find_layout(de);
         if (layout == nullptr || !params.begin_lenient(de)) continue;
         const bool definition = de.type == IGES_SUBFIGURE_DEFINITION;
-        read_layout(params, layout->fields, [&](int part) {
+        const bool releases = releases_parts(de);
+        read_layout(params, layout->fields, [&](int part, bool in_uv) {
             if (part == de.number || !directory.de_is_valid(part)) return;
             parts_.bit_set(part / 2);
             if (!definition) owned_.bit_set(part / 2);
+            if (releases && !in_uv) {
+                released.emplace_back(de.number, part);
+            } else {
+                held_.bit_set(part / 2);
+            }
         });
     }
     params.exchange_overflowed(overflowed);
+    hold_parts_of_held(released);
+}
+
+// A released part is held all the same when its entity is: a curve of a composite in a surface's
+// parameters, the curves of a face that is a part of a solid.
+void part_index::hold_parts_of_held(std::vector<std::pair<int, int>>& released) {
+    std::ranges::sort(released);
+    std::vector<int> to_visit;
+    for (const auto& [owner, part] : released) {
+        if (held_.bit_test(owner / 2)) to_visit.push_back(owner);
+    }
+    while (!to_visit.empty()) {
+        const int owner = to_visit.back();
+        to_visit.pop_back();
+        const auto first = std::ranges::lower_bound(released, std::pair{owner, 0});
+        for (auto edge = first; edge != released.end() && edge->first == owner; ++edge) {
+            if (held_.bit_test(edge->second / 2)) continue;
+            held_.bit_set(edge->second / 2);
+            to_visit.push_back(edge->second);
+        }
+    }
 }
 
 }  // namespace quintor::iges

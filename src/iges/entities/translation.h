@@ -2,7 +2,6 @@
 // list through which they hand back the items that they wrote.
 #pragma once
 
-#include <bitset>
 #include <optional>
 #include <set>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "iges/entities/parts.h"
 #include "iges/entities/progress.h"
 #include "iges/entities/statistics.h"
+#include "iges/entities/type_table.h"
 #include "iges/geometry/matrix.h"
 #include "iges/memory/store.h"
 #include "iges/reader/dir_reader.h"
@@ -19,10 +19,6 @@
 #include "iges/settings/settings.h"
 
 namespace quintor::iges {
-
-// A bit for each entity type, set when the user wants it skipped.
-inline constexpr int highest_table_type = 450;
-using type_table = std::bitset<highest_table_type + 1>;
 
 struct translation {
     console& con;

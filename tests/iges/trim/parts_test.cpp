@@ -105,9 +105,11 @@ TEST(Parts, AreDiscardedWithTheEntityThatTheyBelongTo) {
                  model.add(514, params(1, face, 1), {.form = 1, .status = subordinate});
              model.add(186, params(shell, 1, 0));
          }},
-        {"skipped face",
+        {"skipped face, whose boundary names the surface as well",
          [](iges_model& model, const square_on_plane& square) {
-             add_face(model, square.surface, add_boundary(model, square.in_uv, square.in_space));
+             const int boundary =
+                 model.add(142, params(0, square.surface, square.in_uv, square.in_space, 0), part);
+             add_face(model, square.surface, boundary);
          },
          {"-s144"}},
         {"unused subfigure",
@@ -127,6 +129,48 @@ TEST(Parts, AreDiscardedWithTheEntityThatTheyBelongTo) {
         EXPECT_EQ(sums.translated, 0) << o.name;
         EXPECT_EQ(sums.discarded, entities_in(model)) << o.name;
         EXPECT_EQ(sums.total, entities_in(model)) << o.name;
+    }
+}
+
+// Types that the user leaves out are taken as not there, so that -t 128 gives the surfaces of the
+// faces. Their curves in space stand on their own as well; those in the surface's parameters, and
+// the parts of a face that a transformation of its own places, never do.
+TEST(Parts, OfEntitiesThatTheUserLeavesOutStandOnTheirOwnInTheModelsSpace) {
+    struct choice {
+        const char* name;
+        arguments options;
+        bool moved;
+        std::size_t surfaces;
+        std::size_t lines;
+        int translated;  // with the composite of the lines where it is chosen
+    };
+    const std::vector<choice> choices = {
+        {"surfaces", {"-t128"}, false, 1, 0, 1},
+        {"surfaces and lines", {"-t110", "-t128"}, false, 1, 4, 5},
+        {"faces", {"-s144"}, false, 1, 0, 1},
+        {"faces and their boundaries", {"-s144", "-s142"}, false, 1, 4, 6},
+        {"a moved face", {"-t110", "-t128"}, true, 0, 0, 0},
+    };
+    for (const choice& c : choices) {
+        iges_model model;
+        const square_on_plane square = add_square_on_plane(model);
+        const int shift = c.moved ? model.add(124, params(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0)) : 0;
+        add_face(model, square.surface, add_boundary(model, square.in_uv, square.in_space), {},
+                 {.matrix = shift});
+
+        const loaded run = load_iges(model, c.options);
+        const auto surfaces = run.dsn.all<nsurf_body>();
+        ASSERT_EQ(surfaces.size(), c.surfaces) << c.name;
+        const auto lines = run.dsn.all<db_line>();
+        EXPECT_EQ(lines.size(), c.lines) << c.name;
+        for (const db_line& line : lines) {
+            EXPECT_EQ(line.start.z, 5) << c.name;
+            EXPECT_EQ(line.end.z, 5) << c.name;
+        }
+        EXPECT_THAT(judge_faces(run.dsn, 0.001), IsEmpty()) << c.name;
+        const summary_sums sums = sums_of(run);
+        EXPECT_EQ(sums.translated + sums.discarded, entities_in(model)) << c.name;
+        EXPECT_EQ(sums.translated, c.translated) << c.name;
     }
 }
 
