@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 
 namespace quintor::iges {
@@ -93,7 +94,11 @@ void read_layout(param_reader& params, std::string_view fields, const Found& fou
         switch (fields[i]) {
             case 'p': found(params.read_int_param(), false); break;
             case 'u': found(params.read_int_param(), true); break;
-            case 'q': found(-params.read_int_param(), false); break;
+            case 'q': {
+                const int node = params.read_int_param();
+                found(node < 0 && node != std::numeric_limits<int>::min() ? -node : 0, false);
+                break;
+            }
             case 'v': params.read_real_param(); break;
             case 's': params.read_string_param(); break;
             case '#': count = params.read_int_param(); break;

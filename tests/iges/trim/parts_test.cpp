@@ -2,6 +2,7 @@
 // it when it is not, and never written twice by the groups that list them.
 
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "judge.h"
@@ -195,6 +196,7 @@ TEST(Parts, AreSoughtWithoutEndingTheRunAtFaultyParameters) {
     const int point = model.add(116, "1,2,3", part);
     model.add_raw(186, params(186, point, "1 2,0;"));
     model.add_raw(143, params(143, 0, point, "1,999H;"));
+    model.add(180, params(1, std::numeric_limits<int>::min()));
     model.add(116, "4,5,6", part);
 
     const loaded run = load_iges(model);
