@@ -327,7 +327,8 @@ TEST_F(ncload, command_line_and_files) {
                 StartsWith(toolpath_file({}, {.author = "From Machine", .title = "From Machine"})));
 
     result = box.run({"ncload", "dir.x/slot.inc"});
-    EXPECT_THAT(result.err, EndsWith("Open incfile failed on dir.x/slot.inc\n"));
+    EXPECT_THAT(result.err,
+                EndsWith("Open incfile failed on dir.x/slot.inc: It is the input file\n"));
     EXPECT_EQ(box.read("dir.x/slot.inc"), written);
     EXPECT_THAT(box.run({"ncload", "none"}).err, EndsWith("Open ifile failed on none\n"));
     for (const std::string option : {"-h", "-?", "-x", "-t", "-a"}) {

@@ -115,7 +115,9 @@ std::string calc_dsn_name(std::string_view name) {
 
 template <class File>
 File require(opened<File> attempt) {
-    if (!attempt) fatal("Error opening file %s", attempt.name.c_str());
+    if (!attempt) {
+        fatal("Error opening file %s: %s\n", attempt.name.c_str(), attempt.error.message().c_str());
+    }
     return std::move(*attempt);
 }
 

@@ -62,7 +62,9 @@ int ncload_main(const arguments& args, console& con) {
     input->set_failure_message(format_text("Error code %6d reading input!!\n", read_error_code));
     auto output =
         output_file::create(set_extension(name, inc_files.extension, true), {&input->source()});
-    if (!output) fatal("Open incfile failed on %s\n", name.c_str());
+    if (!output) {
+        fatal("Open incfile failed on %s: %s\n", name.c_str(), output.error.message().c_str());
+    }
 
     const bool complete = convert_nc_program(*input, *output, options, con);
     output->close();
