@@ -179,6 +179,22 @@ mode_t permissions_for(const struct stat* earlier) {
     return read_and_write_for_all & ~mask;
 }
 
+// The group is set on its own, as any member of it may, so that a refused owner does not take
+// the group with it; the owner only where the writer may give a file away.
+void keep_owner_and_group(int descriptor, const struct stat& earlier) {
+    struct stat own {};
+    if (::fstat(descriptor, &own) != 0) return;
+    constexpr auto unchanged = static_cast<uid_t>(-1);
+    if (own.st_gid != earlier.st_gid) {
+        const int refused = ::fchown(descriptor, unchanged, earlier.st_gid);
+        static_cast<void>(refused);  // a group that the writer is no member of
+    }
+    if (own.st_uid != earlier.st_uid) {
+        const int refused = ::fchown(descriptor, earlier.st_uid, unchanged);
+        static_cast<void>(refused);  // another user's file becomes the writer's own
+    }
+}
+
 void sync_directory(const std::string& path) {
     const int directory = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory < 0) return;
@@ -342,10 +358,7 @@ opened<file> file::create(std::string_view name, protected_inputs inputs, writin
         if (descriptor >= 0) slot = note_private_file(private_path);
     }
     if (descriptor < 0) return {path, std::nullopt, error};
-    if (exists) {
-        const int ignored = ::fchown(descriptor, earlier.st_uid, earlier.st_gid);
-        static_cast<void>(ignored);  // another user's file becomes the writer's own
-    }
+    if (exists) keep_owner_and_group(descriptor, earlier);
     ::fchmod(descriptor,
              permissions_for(exists ? &earlier : nullptr));  // a change of owner clears some
 

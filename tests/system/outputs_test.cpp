@@ -2,6 +2,7 @@
 // pipes, links and shared folders.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -266,6 +267,53 @@ TEST(Inputs, NoOutputReplacesAFileThatTheRunRead) {
     box.write("igesload.cfg", settings);
     box.run({"igesload", "plate"});
     EXPECT_TRUE(box.read("igesload.cfg") == settings);
+}
+
+// A failed open says why, as every program does.
+TEST(Messages, AnOutputThatCannotBeOpenedNamesTheCause) {
+    const sandbox box;
+    box.copy_example("slot.nc");
+    box.copy_example("patch.cdl");
+    fs::create_directory("slot.inc");
+    fs::create_directory("patch.dsn");
+    EXPECT_THAT(box.run({"ncload", "slot"}, {.input = "0\n.125\ny\n"}).err,
+                EndsWith("Open incfile failed on slot: Is a directory\n"));
+    EXPECT_THAT(box.run({"cadlsurf", "patch.cdl"}).err,
+                EndsWith("Error opening file patch.dsn: Is a directory\n"));
+}
+
+// A member of a file's group who replaces it in a shared folder leaves it in that group, with its
+// mode; only the owner becomes his. The users need not exist, only their numbers.
+TEST(Owners, AReplacedFileKeepsItsGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can run as another user";
+    constexpr uid_t owner = 42301;
+    constexpr uid_t mate = 42302;
+    constexpr gid_t shared = 42303;
+    constexpr gid_t own_group = 42304;
+    const sandbox box;
+    fs::permissions(box.path(), fs::perms::all);
+    box.copy_example("bracket.apt");
+    box.write("bracket.inc", "an earlier result\n");
+    ASSERT_EQ(::chown("bracket.inc", owner, shared), 0);
+    ASSERT_EQ(::chmod("bracket.inc", 0664), 0);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        ::dup2(nowhere, STDOUT_FILENO);
+        ::dup2(nowhere, STDERR_FILENO);
+        if (::setgroups(1, &shared) != 0 || ::setgid(own_group) != 0 || ::setuid(mate) != 0) {
+            ::_exit(127);
+        }
+        exec_program({"clload", "bracket"});
+    }
+    ASSERT_EQ(wait_for(child), 0);
+    struct stat replaced {};
+    ASSERT_EQ(::stat("bracket.inc", &replaced), 0);
+    EXPECT_NE(box.read("bracket.inc"), "an earlier result\n");
+    EXPECT_EQ(replaced.st_gid, shared);
+    EXPECT_EQ(replaced.st_mode & 07777, 0664);
+    EXPECT_EQ(replaced.st_uid, mate);
 }
 
 }  // namespace
