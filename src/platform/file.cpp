@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "platform/paths.h"
@@ -60,7 +61,10 @@ struct identity {
     dev_t device;
     ino_t number;
     std::int64_t changed;
-    auto operator<=>(const identity&) const = default;
+    bool operator<(const identity& other) const {
+        return std::tie(device, number, changed) <
+               std::tie(other.device, other.number, other.changed);
+    }
 };
 
 identity identity_of(const struct stat& status) {
@@ -305,6 +309,20 @@ void file::forget_as_input() {
 
 void forget_inputs_of_the_run() { inputs_of_the_run().clear(); }
 
+// A device, a pipe or what a link of the system shows. A pipe is opened as its writers open it,
+// so that the run waits for its reader.
+opened<file> file::open_as_it_stands(const std::string& path, const struct stat* named,
+                                     writing order) {
+    const bool pipe = named != nullptr && (S_ISFIFO(named->st_mode) || S_ISSOCK(named->st_mode));
+    if (pipe && order == writing::anywhere) return {path, std::nullopt, cannot_seek()};
+    const int flags = (pipe ? O_WRONLY : O_RDWR) | O_CREAT | O_TRUNC | O_CLOEXEC;
+    opened<file> opened = adopt(::open(path.c_str(), flags, read_and_write_for_all), path);
+    if (opened && order == writing::anywhere && !opened->can_seek()) {
+        return {path, std::nullopt, cannot_seek()};
+    }
+    return opened;
+}
+
 opened<file> file::create(std::string_view name, protected_inputs inputs, writing order) {
     const std::string path = native_path(name);
     for (const file* input : inputs) {
@@ -329,18 +347,7 @@ opened<file> file::create(std::string_view name, protected_inputs inputs, writin
         !to.system_link &&
         (!exists || (S_ISREG(named.st_mode) && ::stat(target.c_str(), &earlier) == 0 &&
                      earlier.st_dev == named.st_dev && earlier.st_ino == named.st_ino));
-    if (!plain) {
-        // A device, a pipe or what a link of the system shows is written as it stands. A pipe is
-        // opened as its writers open it, so that the run waits for its reader.
-        const bool pipe = exists && (S_ISFIFO(named.st_mode) || S_ISSOCK(named.st_mode));
-        if (pipe && order == writing::anywhere) return {path, std::nullopt, cannot_seek()};
-        const int flags = (pipe ? O_WRONLY : O_RDWR) | O_CREAT | O_TRUNC | O_CLOEXEC;
-        opened<file> opened = adopt(::open(path.c_str(), flags, read_and_write_for_all), path);
-        if (opened && order == writing::anywhere && !opened->can_seek()) {
-            return {path, std::nullopt, cannot_seek()};
-        }
-        return opened;
-    }
+    if (!plain) return open_as_it_stands(path, exists ? &named : nullptr, order);
     if (exists && is_input_of_the_run(earlier)) return {path, std::nullopt, output_is_input()};
     // What opening the earlier file for writing would have refused.
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+struct stat;
+
 namespace quintor {
 
 // The outcome of opening a file by name.
@@ -113,6 +115,8 @@ private:
     file(int descriptor, std::string name);
     static opened<file> adopt(int descriptor, std::string name);
     static opened<file> take_open_file(int number, const std::string& name, writing order);
+    static opened<file> open_as_it_stands(const std::string& path, const struct stat* named,
+                                          writing order);
     void forget_private_file();
     void note_extent(std::uint64_t end);
 
