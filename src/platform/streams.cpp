@@ -86,27 +86,26 @@ bool input_file::ends_lines_with_cr() {
 }
 
 std::optional<std::string_view> input_file::read_line() {
-    if (line_end_ == text_line_end::unknown) {
-        line_end_ = ends_lines_with_cr() ? text_line_end::cr : text_line_end::lf;
+    if (line_end_ != '\n') [[unlikely]] {
+        if (line_end_ == '\0') line_end_ = ends_lines_with_cr() ? '\r' : '\n';
+        // A CR LF in a text of CRs is one line end too.
+        if (after_cr_ && peek(1) == "\n") ++next_;
     }
-    const char line_end = line_end_ == text_line_end::cr ? '\r' : '\n';
-    // A CR LF in a text of CRs is one line end too.
-    if (line_end_ == text_line_end::cr && after_line_end_ && peek(1) == "\n") ++next_;
     std::string_view unread(buffer_.data() + next_, end_ - next_);
-    std::size_t length = unread.find(line_end);
+    std::size_t length = unread.find(line_end_);
     while (length == std::string_view::npos) {
         const std::size_t searched = unread.size();
         fill(searched + 1);
         unread = {buffer_.data() + next_, end_ - next_};
-        length = unread.size() > searched ? unread.find(line_end, searched) : searched;
+        length = unread.size() > searched ? unread.find(line_end_, searched) : searched;
     }
     // A Ctrl-Z is never passed, so that every later call meets it again.
     std::string_view line = unread.substr(0, length);
     line = line.substr(0, line.find(ctrl_z));
     const bool has_line_end = line.size() == length && length < unread.size();
-    after_line_end_ = has_line_end;
     if (line.empty() && !has_line_end) return std::nullopt;
     next_ += line.size() + (has_line_end ? 1 : 0);
+    after_cr_ = has_line_end;  // consulted only where CR ends the lines, so no line ends with one
     if (line.ends_with('\r')) line.remove_suffix(1);
     return line;
 }
@@ -125,7 +124,7 @@ void input_file::seek(std::uint64_t position) {
     check_read(source_, source_.seek(position));
     buffer_position_ = position;
     next_ = end_ = 0;
-    after_line_end_ = false;
+    after_cr_ = false;
 }
 
 opened<output_file> output_file::create(std::string_view name, protected_inputs inputs) {

@@ -74,8 +74,6 @@ public:
     const std::string& name() const { return source_.name(); }
 
 private:
-    enum class text_line_end : std::uint8_t { unknown, lf, cr };
-
     // Reads until `size` unread bytes are in the buffer or the file ends.
     void fill(std::size_t size);
     bool ends_lines_with_cr();
@@ -86,8 +84,8 @@ private:
     std::size_t next_ = 0;               // the unread bytes are buffer_[next_, end_)
     std::size_t end_ = 0;
     std::string failure_message_;
-    text_line_end line_end_ = text_line_end::unknown;
-    bool after_line_end_ = false;  // the last line read ended in its line end
+    char line_end_ = '\0';   // of the text's lines: LF or CR, once the first line end is known
+    bool after_cr_ = false;  // the last line read had its line end: a CR, where CR ends lines
 };
 
 // Call close() when the output is complete: only then is its last write checked, and the file put
