@@ -141,22 +141,25 @@ TEST_F(ncload, arcs_of_other_planes_and_helices_become_chords) {
 
 // Of a finer tolerance: every chord's ends lie on the helix and its middle within the tolerance
 // of it, and as few are written as keep to it: a turn of radius r through the angle a in
-// ceil(a / (2 acos(1 - t / r))) chords, with 25.4 times the tolerance in millimetres.
+// ceil(a / (2 acos(1 - t / r))) chords, with 25.4 times the default tolerance in millimetres, and
+// -t in the program's units.
 TEST_F(ncload, chords_keep_within_the_tolerance_in_the_units_of_the_program) {
     const struct {
         std::string nc;
+        std::string option;
         vec3 centre;
         vec3 normal;
         double radius;
         double tolerance;
         std::size_t chords;
     } cases[] = {
-        {"G2X0Y0Z-1I3", {3, 0, 0}, {0, 0, 1}, 3, 0.001, 122},
-        {"G21\nG18G3X0Y-1Z0K-3", {0, 0, -3}, {0, 1, 0}, 3, 0.0254, 25},
-        {"G19\nG3Z4R2", {0, 0, 2}, {1, 0, 0}, 2, 0.001, 50},
+        {"G2X0Y0Z-1I3", "-i", {3, 0, 0}, {0, 0, 1}, 3, 0.001, 122},
+        {"G21\nG18G3X0Y-1Z0K-3", "-i", {0, 0, -3}, {0, 1, 0}, 3, 0.0254, 25},
+        {"G19\nG3Z4R2", "-i", {0, 0, 2}, {1, 0, 0}, 2, 0.001, 50},
+        {"G21\nG2X0Y0Z-1I3", "-t.01", {3, 0, 0}, {0, 0, 1}, 3, 0.01, 39},
     };
     for (const auto& c : cases) {
-        const records path = load(c.nc);
+        const records path = load(c.nc, c.option);
         ASSERT_EQ(path.size(), c.chords) << c.nc;
         EXPECT_EQ(result.status, 0) << result;
         const auto off_circle = [&](const vec3& p) {
@@ -272,9 +275,10 @@ TEST_F(ncload, a_tool_keeps_the_units_of_its_moves) {
     }
 }
 
-// An end that lies off the circle by up to the tolerance is taken: 0.001 by default, in inches,
-// and so 0.0254 in millimetres; -t gives it in inches too.
-TEST_F(ncload, the_arc_tolerance_is_a_length_in_inches) {
+// An end that lies off the circle by up to the tolerance is taken: by default 0.001 inch, and so
+// 0.0254 in millimetres; -t gives it in the units that the arc is written in, also where a G20 or
+// G21 changes them for a tool whose moves are in the other.
+TEST_F(ncload, the_arc_tolerance_is_a_thousandth_of_an_inch_or_t_in_the_units_of_the_arc) {
     const struct {
         std::string nc;
         std::string option;
@@ -285,14 +289,19 @@ TEST_F(ncload, the_arc_tolerance_is_a_length_in_inches) {
         {"G21\nG2X2.026I1", "-i", false},
         {"G20\nG2X2.0012I1", "-i", false},
         {"G2X2.0009I1", "-i", true},
-        {"G21\nG2X2.0012R1", "-t.0001", true},
-        {"G21\nG2X2.0012I1", "-t.00004", false},
         {"G21\nG2X2.0012Z.02I1", "-i", true},
+        {"G21\nG2X2.0012I1", "-t.01", true},
+        {"G21\nG2X2.2I1", "-t.01", false},
+        {"G20\nG2X2.0012I1", "-t.01", true},
+        {"G21\nG2X2.0012R1", "-t.001", true},
+        {"G21\nG2X2.0012R1", "-t.0005", false},
+        {"G21\nG1X0\nG20\nG2X2.0012I1", "-t.001", false},
+        {"G21\nG1X0\nG20\nG2X2.0012I1", "-t.002", true},
     };
     for (const auto& c : cases) {
         const records path = load(c.nc, c.option);
-        EXPECT_EQ(result.status, c.taken ? 0 : 1) << c.nc << result;
-        EXPECT_EQ(path.size(), c.taken ? 1U : 0U) << c.nc;
+        EXPECT_EQ(result.status, c.taken ? 0 : 1) << c.nc << " " << c.option << result;
+        EXPECT_EQ(path.size(), c.taken ? 1U : 0U) << c.nc << " " << c.option;
     }
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view origin_text = "From Machine";
+constexpr double default_arc_tolerance = 0.001;  // inches
 
 // The planes of arcs, by their G codes.
 enum class nc_plane { xy = 17, xz = 18, yz = 19 };
@@ -171,8 +172,7 @@ public:
                               centre(block, plane),
                               length(block, 'R'),
                               turns(block)};
-            write_arc(made,
-                      units.metric ? options_.arc_tolerance * mm_per_inch : options_.arc_tolerance);
+            write_arc(made, arc_tolerance(units));
             previous_ = point;
         } else {
             write_line(motion(), point);
@@ -194,6 +194,12 @@ private:
         if (std::abs(step.x) + std::abs(step.y) + std::abs(step.z) <= nc_accy) return;
         write_inc_record(output_, {code, vec3_to_vec3f(point)});
         previous_ = point;
+    }
+
+    // In the units of the tool's moves.
+    double arc_tolerance(const nc_move_units& units) const {
+        if (options_.arc_tolerance) return *options_.arc_tolerance * units.block_scale;
+        return units.metric ? default_arc_tolerance * mm_per_inch : default_arc_tolerance;
     }
 
     // A length of the block, in the units of the tool's moves.
