@@ -87,6 +87,39 @@ TEST_F(ncload, incremental_moves_and_the_ways_home) {
     }
 }
 
+// After a G28 or G30 the axes named, or all without any, are at the machine's home, and after a
+// G53 the axes named are where the machine's own coordinates put them: neither is a place in the
+// program. The first move that goes on along such an axis without placing it holds it where the
+// tool left the program, and says so; the run still succeeds.
+TEST_F(ncload, a_move_that_keeps_an_axis_from_the_way_home_says_so) {
+    const std::string tail = " left the program, not where the machine is\n";
+    const struct {
+        std::string nc;
+        std::string warning;
+        std::string option = "-i";
+    } cases[] = {
+        {"G1Z-2\nG91G28Z0\nG90\nG0X5\nX6", "line 4: Z stays where line 2"},
+        {"G1Z-2\nG91G28Z0\nG0Z10", "line 3: Z stays where line 2"},
+        {"G1X1Z-2\nG91G28Z0\nG90G28X0Y0", "line 3: Z stays where line 2"},
+        {"G1Z-2\nG28\nX1", "line 3: Y and Z stay where line 2"},
+        {"G1Z-2\nG53G0Z0\nX1", "line 3: Z stays where line 2"},
+        {"G1Z-2\nG91G28Z0\nG90\nG0X5Z10", ""},
+        {"G1Z-2\nG91G28X0Y0Z0\nG28X0Y0", ""},
+        {"G28\nG0X1", ""},
+        {"G1X2Z-1\nG28U0W0\nG0X4Z1", "", "-l"},
+        {"G1X2Z-1\nG28U0W0\nG0X4", "line 3: Z stays where line 2", "-l"},
+    };
+    for (const auto& c : cases) {
+        load(c.nc, c.option);
+        EXPECT_EQ(result.status, 0) << result;
+        const std::string banner = "Version 4.00\n";
+        EXPECT_THAT(result.err, EndsWith(c.warning.empty()
+                                             ? banner
+                                             : banner + "Warning in part.nc, " + c.warning + tail))
+            << c.nc;
+    }
+}
+
 TEST_F(ncload, an_impossible_arc_is_left_out_and_fails_the_run) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"G2X1", "No I,J,R value specified for arc move.\n"},

@@ -28,6 +28,9 @@ public:
     // The whole part of a value, for a 16-bit field.
     std::int16_t whole(double value) const { return line_.whole(value); }
 
+    const std::string& file_name() const { return line_.file_name; }
+    std::uint64_t line_number() const { return line_.number; }
+
     // Ends the run with a message that names the line.
     [[noreturn]] void refuse(const std::string& reason) const { line_.refuse(reason); }
 

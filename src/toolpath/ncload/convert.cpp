@@ -1,9 +1,11 @@
 #include "toolpath/ncload/convert.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -29,6 +31,11 @@ enum class nc_g_code { home = 28, second_home = 30, machine = 53, absolute = 90,
 // machine's home, whose place the program does not give; with G53 a point in the machine's own
 // coordinates, which the program does not relate to its own either.
 enum class nc_axis_words { end_point, via_point, machine_point };
+
+using nc_axes = std::array<bool, 3>;  // X, Y and Z
+
+// |x| + |y| + |z|
+double vec_manhattan(const vec3& v) { return std::abs(v.x) + std::abs(v.y) + std::abs(v.z); }
 
 struct nc_modes {
     inc_code motion = INC_LINEAR;  // G0 to G3 are the codes of their records too
@@ -64,6 +71,16 @@ nc_modes nc_modes_after(nc_modes modes, std::string_view block) {
         }
     }
     return modes;
+}
+
+// "X", "X and Y", "X, Y and Z".
+std::string listed(const std::vector<std::string>& words) {
+    std::string list;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) list += i + 1 == words.size() ? " and " : ", ";
+        list += words[i];
+    }
+    return list;
 }
 
 // What a line says outside its parentheses.
@@ -132,14 +149,17 @@ public:
 
     void convert(const nc_block& block) {
         modes_ = nc_modes_after(modes_, block.text());
-        if (modes_.axes == nc_axis_words::machine_point) return;
-        const bool arc = modes_.axes == nc_axis_words::end_point &&
-                         (motion() == INC_ARC_CW || motion() == INC_ARC_CCW);
         auto x = block.value('X');
         auto y = block.value('Y');
         auto z = block.value('Z');
+        const nc_axes named{x.has_value(), y.has_value(), z.has_value()};
+        if (modes_.axes == nc_axis_words::machine_point) return send_away(block, named);
+        const bool arc = modes_.axes == nc_axis_words::end_point &&
+                         (motion() == INC_ARC_CW || motion() == INC_ARC_CCW);
         if (!(x || y || z) && !(arc && (block.contains("I") || block.contains("J") ||
                                         block.contains("K") || block.contains("R")))) {
+            // G28 and G30 without axis words send every axis home.
+            if (modes_.axes == nc_axis_words::via_point) send_away(block, {true, true, true});
             return;
         }
         const nc_move_units units = tools_.units_of_move();
@@ -157,10 +177,12 @@ public:
         };
         nc_point_ = {axis(x, nc_point_.x), axis(y, nc_point_.y), axis(z, nc_point_.z)};
         const vec3 point = options_.lathe ? lathe_swap(nc_point_) : nc_point_;
+        const bool moves = arc || vec_manhattan(point - previous_) > nc_accy;
+        if (moves) keep_the_places_of(block, named);
         if (modes_.axes == nc_axis_words::via_point) {
             // The way on from there to the home is the machine's.
             write_line(INC_RAPID, point);
-            return;
+            return send_away(block, named);
         }
 
         if (arc) {
@@ -188,12 +210,39 @@ public:
 private:
     inc_code motion() const { return modes_.motion; }
 
+    // Axes that a G28, G30 or G53 sent to a place that the program does not give.
+    void send_away(const nc_block& block, const nc_axes& axes) {
+        if (!moved_) return;  // the start is no place of the machine's either
+        for (std::size_t i = 0; i < axes.size(); ++i) away_[i] = away_[i] || axes[i];
+        if (options_.lathe) away_[1] = false;  // a lathe has no Y
+        sent_away_on_ = block.line_number();
+    }
+
+    // A move that goes on along an axis sent away, without placing it again, holds that axis
+    // where the tool left the program, which is not where the machine is: said once.
+    void keep_the_places_of(const nc_block& block, const nc_axes& named) {
+        if (away_ == nc_axes{}) return;
+        std::vector<std::string> kept;
+        for (std::size_t i = 0; i < away_.size(); ++i) {
+            if (away_[i] && !(named[i] && !modes_.incremental)) kept.emplace_back(1, "XYZ"[i]);
+        }
+        if (!kept.empty()) {
+            con_.err().write(format_text(
+                "Warning in %s, line %s: %s %s where line %s left the program, not where the "
+                "machine is\n",
+                block.file_name().c_str(), std::to_string(block.line_number()).c_str(),
+                listed(kept).c_str(), kept.size() == 1 ? "stays" : "stay",
+                std::to_string(sent_away_on_).c_str()));
+        }
+        away_ = {};
+    }
+
     // Moves that are too short add up until they are long enough.
     void write_line(inc_code code, const vec3& point) {
-        const vec3 step = point - previous_;
-        if (std::abs(step.x) + std::abs(step.y) + std::abs(step.z) <= nc_accy) return;
+        if (vec_manhattan(point - previous_) <= nc_accy) return;
         write_inc_record(output_, {code, vec3_to_vec3f(point)});
         previous_ = point;
+        moved_ = true;
     }
 
     // In the units of the tool's moves.
@@ -256,6 +305,7 @@ private:
     void write_arc(const nc_arc& arc, double tolerance) {
         const auto made = fit_arc(arc, tolerance);
         if (const auto* fit = std::get_if<nc_arc_fit>(&made)) {
+            moved_ = true;
             if (!fit->helix && arc.turns == 1 && arc.normal == vec3{0, 0, 1}) {
                 return write_inc_record(output_, {motion(), arc_record(arc, *fit)});
             }
@@ -278,6 +328,9 @@ private:
     vec3 previous_;     // where the last move ended, in the toolpath
     double scale_ = 1;  // from the block's lengths to the toolpath's
     bool complete_ = true;
+    bool moved_ = false;              // a move has been written
+    nc_axes away_{};                  // of X, Y and Z
+    std::uint64_t sent_away_on_ = 0;  // the line that sent them
 };
 
 }  // namespace
