@@ -65,7 +65,8 @@ TEST_F(ncload, moves) {
 
 // G91 makes X, Y and Z steps, until G90. With G28 or G30 they are the point on the way home, a
 // rapid; the home is the machine's. With G53 they are the machine's own coordinates, which the
-// program does not place. G90.1 and G91.1 are of arc centres only.
+// program does not place. G90.1 and G91.1 make arc centres absolute or incremental, whatever -a or
+// -i said, and nothing else.
 TEST_F(ncload, incremental_moves_and_the_ways_home) {
     const struct {
         std::string nc;
@@ -79,6 +80,12 @@ TEST_F(ncload, incremental_moves_and_the_ways_home) {
         {"G1Z1\nG28Z5\nX3\nG30\nY1", {line(0, 0, 1), rapid(0, 0, 5), line(3, 0, 5), line(3, 1, 5)}},
         {"G1Z1\nG53G0Z0\nX2", {line(0, 0, 1), rapid(2, 0, 1)}},
         {"G91.1\nG1X1\nG90.1\nX2\nG28.1\nY1", {line(1, 0, 0), line(2, 0, 0), line(2, 1, 0)}},
+        {"G0X10\nG90.1\nG2X0Y10I0J0\nG91.1\nG3X-10Y0I-10J0",
+         {rapid(10, 0, 0), arc(INC_ARC_CW, {0, 0, 0}, {0, 10, 0}, 10),
+          arc(INC_ARC_CCW, {-10, 10, 0}, {-10, 0, 0}, 10)}},
+        {"G0X10\nG91.1\nG2X0Y0I-5",
+         {rapid(10, 0, 0), arc(INC_ARC_CW, {5, 0, 0}, {0, 0, 0}, 5)},
+         "-a"},
         {"G1X2Z-1\nG91\nX2Z-1", {line(-1, 1, 0), line(-2, 2, 0)}, "-l"},
     };
     for (const auto& c : cases) {

@@ -41,11 +41,12 @@ struct nc_modes {
     inc_code motion = INC_LINEAR;  // G0 to G3 are the codes of their records too
     nc_plane plane = nc_plane::xy;
     bool incremental = false;                       // G91, until G90
+    bool absolute_centres = false;                  // G90.1, until G91.1
     nc_axis_words axes = nc_axis_words::end_point;  // of the last block only
 };
 
-// The modes that the G words of a block leave in force. G90.1 and G91.1, of the arcs' centres, are
-// not G90 and G91.
+// The modes that the G words of a block leave in force. G90.1 and G91.1 are of the arcs' centres
+// alone.
 nc_modes nc_modes_after(nc_modes modes, std::string_view block) {
     modes.axes = nc_axis_words::end_point;
     for (std::size_t at = 0; (at = block.find('G', at)) != npos;) {
@@ -61,7 +62,16 @@ nc_modes nc_modes_after(nc_modes modes, std::string_view block) {
         }
         const std::size_t digits =
             std::min(number_text.find_first_not_of("0123456789"), number_text.size());
-        if (digits < number_text.size() && number_text[digits] == '.') continue;
+        if (digits < number_text.size() && number_text[digits] == '.') {
+            const std::string_view fraction = number_text.substr(digits + 1);
+            if (fraction.starts_with('1') && leading_integer(fraction) == 1) {
+                if (number == static_cast<int>(nc_g_code::absolute)) modes.absolute_centres = true;
+                if (number == static_cast<int>(nc_g_code::incremental)) {
+                    modes.absolute_centres = false;
+                }
+            }
+            continue;
+        }
         switch (static_cast<nc_g_code>(number)) {
             case nc_g_code::home:
             case nc_g_code::second_home: modes.axes = nc_axis_words::via_point; break;
@@ -145,6 +155,7 @@ public:
               console& con)
         : output_(output), options_(options), tools_(tools), con_(con) {
         modes_.plane = options_.lathe ? nc_plane::xz : nc_plane::xy;
+        modes_.absolute_centres = options_.absolute_centres;
     }
 
     void convert(const nc_block& block) {
@@ -284,7 +295,7 @@ private:
         if (!a && !b) return std::nullopt;
         // Absolute offsets name the centre in the plane through the start.
         vec3 base = previous_;
-        if (options_.absolute_centres) {
+        if (modes_.absolute_centres) {
             base = {};
             base[plane.normal_axis] = previous_[plane.normal_axis];
         }
