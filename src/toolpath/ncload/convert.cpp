@@ -188,8 +188,9 @@ public:
         };
         nc_point_ = {axis(x, nc_point_.x), axis(y, nc_point_.y), axis(z, nc_point_.z)};
         const vec3 point = options_.lathe ? lathe_swap(nc_point_) : nc_point_;
-        const bool moves = arc || vec_manhattan(point - previous_) > nc_accy;
-        if (moves) keep_the_places_of(block, named);
+        if (away_ != nc_axes{} && (arc || vec_manhattan(point - previous_) > nc_accy)) {
+            keep_the_places_of(block, named);
+        }
         if (modes_.axes == nc_axis_words::via_point) {
             // The way on from there to the home is the machine's.
             write_line(INC_RAPID, point);
@@ -232,7 +233,6 @@ private:
     // A move that goes on along an axis sent away, without placing it again, holds that axis
     // where the tool left the program, which is not where the machine is: said once.
     void keep_the_places_of(const nc_block& block, const nc_axes& named) {
-        if (away_ == nc_axes{}) return;
         std::vector<std::string> kept;
         for (std::size_t i = 0; i < away_.size(); ++i) {
             if (away_[i] && !(named[i] && !modes_.incremental)) kept.emplace_back(1, "XYZ"[i]);
