@@ -44,17 +44,15 @@ bool is_deadly(int signal) {
     return std::ranges::find(harmless_signals, signal) == harmless_signals.end();
 }
 
-bool is_fault(int signal) {
-    return std::ranges::find(fault_signals, signal) != fault_signals.end();
-}
-
-// Those that end a program from outside: sent by a user, a timer, a limit, the system.
-const sigset_t& outside_signal_set() {
+// Every signal that ends a program: sent by a user, a timer, a limit, the system. The signals of a
+// fault are among them, as kill sends them too; a fault of the program's own while they are held
+// ends it at once, as the system ends a program whose fault signal is blocked.
+const sigset_t& deadly_signal_set() {
     static const sigset_t set = [] {
         sigset_t made;
         sigemptyset(&made);
         for (int signal = 1; signal <= SIGRTMAX; ++signal) {
-            if (is_deadly(signal) && !is_fault(signal)) sigaddset(&made, signal);
+            if (is_deadly(signal)) sigaddset(&made, signal);
         }
         return made;
     }();
@@ -157,7 +155,7 @@ void clean_up_before_deadly_signals() {
 }
 
 deadly_signals_held::deadly_signals_held() {
-    ::sigprocmask(SIG_BLOCK, &outside_signal_set(), &previous_);
+    ::sigprocmask(SIG_BLOCK, &deadly_signal_set(), &previous_);
 }
 
 deadly_signals_held::~deadly_signals_held() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }

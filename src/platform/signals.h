@@ -48,8 +48,9 @@ void turn_write_signals_into_errors();
 // Calling it again changes nothing.
 void clean_up_before_deadly_signals();
 
-// Holds back the signals that end a program from outside (Ctrl-C, a kill, a hangup) while it
-// lives, so that a private file and its place in the table change together.
+// Holds back the signals that end a program (Ctrl-C, a kill, a hangup, a fault's signal sent by
+// kill) while it lives, so that a private file and its place in the table change together. It
+// guards a few calls of the system, which never fault.
 class deadly_signals_held {
 public:
     deadly_signals_held();
