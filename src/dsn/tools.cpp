@@ -5,6 +5,19 @@
 #include "util/cfgfile.h"
 
 namespace quintor {
+namespace {
+
+// The file that was opened, or the one that could not be and why.
+template <class File>
+void report_open(const opened<File>& file, const char* opened_text, console& con) {
+    if (file) {
+        con.print(opened_text, file.name.c_str());
+    } else {
+        con.print("Cannot open %s: %s\n", file.name.c_str(), file.error.message().c_str());
+    }
+}
+
+}  // namespace
 
 int for_each_design_file(const arguments& args, const std::vector<std::string>& words, console& con,
                          const std::function<bool(input_file&)>& process) {
@@ -12,7 +25,7 @@ int for_each_design_file(const arguments& args, const std::vector<std::string>& 
     bool succeeded = true;
     for (const std::string& name : expand_wildcards(words)) {
         auto input = open_data_file(config, name, dsn_files);
-        con.print(input ? "\nDsn file : %s\n" : "Cannot open %s\n", input.name.c_str());
+        report_open(input, "\nDsn file : %s\n", con);
         if (!input || !process(*input)) succeeded = false;
     }
     return exit_status(succeeded);
@@ -20,7 +33,7 @@ int for_each_design_file(const arguments& args, const std::vector<std::string>& 
 
 std::optional<output_file> create_copy(const input_file& input, console& con) {
     auto copy = output_file::create(set_extension(input.name(), "tmp", true), {&input.source()});
-    con.print(copy ? "Output file : %s\n" : "Cannot open %s\n", copy.name.c_str());
+    report_open(copy, "Output file : %s\n", con);
     return std::move(copy.handle);
 }
 
