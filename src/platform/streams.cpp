@@ -23,6 +23,21 @@ void check_read(const file& source, std::error_code error) {
     if (error) fatal("Error reading %s: %s\n", source.name().c_str(), error.message().c_str());
 }
 
+// Whether a text whose first line end is a lone CR has more such line ends than LFs, up to its
+// Ctrl-Z, in `rest`, which follows that first line end; a run of CRs counts once.
+bool has_more_lone_crs(std::string_view rest) {
+    const std::string_view text = rest.substr(0, rest.find(ctrl_z));
+    std::ptrdiff_t balance = 1;  // the first line end
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            --balance;
+        } else if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\r')) {
+            if (i + 1 == text.size() || text[i + 1] != '\n') ++balance;
+        }
+    }
+    return balance > 0;
+}
+
 }  // namespace
 
 std::size_t memory_source::read(std::span<char> bytes) {
@@ -68,8 +83,10 @@ std::size_t input_file::read(std::span<char> bytes) {
 
 // A text's first line end says how all its lines end: a run of CRs before an LF is CR LF (doubled
 // CRs are a common fault of copied files) and a run before any other byte, or the text's end, is an
-// old Macintosh's CR alone. Only as much of the text is read as that takes, so that an answer from
-// a pipe is not waited for.
+// old Macintosh's CR alone. A lone CR may also stand within a line of a text of LFs, as in a
+// comment: where the first line end is one, the line ends of the text at hand decide, a lone CR
+// against an LF. Only as much of the text is read as the first line end takes, so that an answer
+// from a pipe is not waited for.
 bool input_file::ends_lines_with_cr() {
     std::size_t searched = 0;
     for (;;) {
@@ -77,7 +94,9 @@ bool input_file::ends_lines_with_cr() {
         const std::size_t first = unread.find_first_of("\r\n", searched);
         if (first != std::string_view::npos) {
             const std::size_t after = unread.find_first_not_of('\r', first);
-            if (after != std::string_view::npos) return unread[after] != '\n';
+            if (after != std::string_view::npos) {
+                return unread[after] != '\n' && has_more_lone_crs(unread.substr(after));
+            }
         }
         searched = first == std::string_view::npos ? unread.size() : first;
         fill(unread.size() + 1);

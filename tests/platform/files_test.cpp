@@ -41,7 +41,8 @@ TEST(Paths, TheProgramsDirectoryIsFoundThroughPath) {
     setenv("PATH", previous.c_str(), 1);
 }
 
-// The first line end says whether CR alone ends a line; a run of CRs before LF does not.
+// The first line end says whether CR alone ends a line, where the text's other line ends agree; a
+// run of CRs before LF does not.
 TEST(Streams, TextHasAnyLineEndAndStopsAtCtrlZ) {
     const std::string long_line(200000, 'x');
     const std::pair<std::string, std::string> cases[] = {
@@ -51,6 +52,9 @@ TEST(Streams, TextHasAnyLineEndAndStopsAtCtrlZ) {
         {"\r" + long_line + "\rz", "\n" + long_line + "\nz\n"},
         {long_line + "\r", long_line + "\n"},
         {"a\r\r\nb\rc\n", "a\r\nb\rc\n"},
+        // A lone CR within the first line of a text of LFs or CR LFs ends no line.
+        {"PPRINT a\rb\nc\nd\n", "PPRINT a\rb\nc\nd\n"},
+        {"a\rb\r\nc\r\n", "a\rb\nc\n"},
         {"no end", "no end\n"},
         {"a\nb\x1a"
          "c\nd\n",
