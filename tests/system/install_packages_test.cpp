@@ -26,15 +26,16 @@ run_result install_packages(const sandbox& box, machine on, const std::string& j
          "case \"$3\" in cmake|libgtest-dev) exit 1 ;; esac\necho 'install ok installed'");
     tool("id", std::string("echo ") + on.user_id);
     tool("apt-get",
-         "echo apt-get \"$@\" >>calls\ncase \"$*\" in *cmake*) /bin/cp bin/g++ bin/cmake ;; esac");
+         "echo apt-get \"$@\" >>calls\ncase \"$*\" in *cmake*) /bin/cp bin/c++ bin/cmake ;; esac");
     if (on.has_sudo) tool("sudo", "echo sudo \"$@\" >>calls");
-    for (const char* command : {"g++", "ninja", "clang-tidy", "gzip"}) tool(command, "");
+    for (const char* command : {"c++", "ninja", "clang-tidy", "gzip"}) tool(command, "");
     if (on.clang_format_on_path) tool("clang-format", "");
     fs::create_symlink("/bin/grep", box.path() / "bin/grep");
     // The script's path is a word of its own, as a blank in the project's folder must not part it.
     std::vector<std::string> command = {"/bin/sh", project_path("scripts/install-packages")};
     for (std::string_view rest = jobs; !rest.empty();) command.emplace_back(take_word(rest, " "));
-    return box.run(command, {.environment = {"PATH=" + (box.path() / "bin").string()}});
+    // Without CXX, the compiler is c++.
+    return box.run(command, {.environment = {"PATH=" + (box.path() / "bin").string(), "CXX="}});
 }
 
 TEST(InstallPackages, InstallsAsRootAndOtherwiseSaysHow) {
