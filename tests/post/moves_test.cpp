@@ -269,14 +269,15 @@ TEST(Arcs, OneThatDoesNotStartOnItsCircleIsRefused) {
     expect_failure(post("", {rapid(3, 1), arc(INC_ARC_CCW, 3, 2, 5, 2)}),
                    "The arc of record 2 does not start on its circle: 1.0 from its centre, and "
                    "ends 2.0 from it.");
-    // The start may be off by as much as rounding the toolpath's numbers or the words can part
-    // them, at least half a thousandth of an inch, and no more.
+    // The start may be off by as much as rounding the toolpath's numbers to a thousandth, or the
+    // words, can part them (2.83 thousandths), at least 0.0127 mm, and no more.
     const auto off_by = [](float off, std::uint16_t units) {
         return post("",
                     {tool(0, {.units_flags = units}), rapid(3, off), arc(INC_ARC_CCW, 3, 2, 5, 2)});
     };
-    EXPECT_EQ(off_by(0.00048F, 0).blocks, "G0 X3. Y0.0005|G3 X5. Y2. I0 J1.9995|");
-    expect_failure(off_by(0.0006F, 0), "The arc of record 3 does not start on its circle");
+    EXPECT_EQ(off_by(0.0006F, 0).blocks, "G0 X3. Y0.0006|G3 X5. Y2. I0 J1.9994|");
+    EXPECT_EQ(off_by(0.0028F, 0).blocks, "G0 X3. Y0.0028|G3 X5. Y2. I0 J1.9972|");
+    expect_failure(off_by(0.0029F, 0), "The arc of record 3 does not start on its circle");
     const std::uint16_t mm = inc_tool_change::metric_flag;
     EXPECT_EQ(off_by(0.012F, mm).blocks, "G0 X3. Y0.012|G3 X5. Y2. I0 J1.988|");
     expect_failure(off_by(0.014F, mm), "The arc of record 3 does not start on its circle");

@@ -20,9 +20,12 @@ constexpr double least_chord_angle = 1e-5;
 // whose ends are further apart was never on one circle.
 constexpr double off_circle_steps = 2 * std::numbers::sqrt2;
 
-// The toolpath's own numbers may be rounded to a thousandth of an inch or to the micrometre, as
-// those of a CL file or of a program read back are: the band takes in this much, in inches.
-constexpr double toolpath_rounding = 0.0005;
+// The toolpath's own numbers may be rounded to a thousandth of its unit, as those of a CL file or
+// of a program read back are: the start, the end and the centre each by up to half of it along each
+// axis, which parts the two distances by as many thousandths as the words' rounding parts them by
+// steps. The band is never narrower than half a thousandth of an inch.
+constexpr double toolpath_step = 0.001;
+constexpr double least_toolpath_band_inches = 0.0005;
 constexpr double millimetres_per_inch = 25.4;
 constexpr double angle_noise = 1e-6;
 
@@ -47,7 +50,9 @@ bool arc_writer::DoArc() {
     const std::int64_t record = queue_.current().record;
     const arc a = read_arc();
     const double start_radius = distance(a.centre, a.start);
-    const double rounding = toolpath_rounding * (job_.millimetres ? millimetres_per_inch : 1);
+    const double rounding =
+        std::max(off_circle_steps * toolpath_step,
+                 least_toolpath_band_inches * (job_.millimetres ? millimetres_per_inch : 1));
     if (std::abs(start_radius - a.radius) > std::max(off_circle_steps * least_step(), rounding)) {
         job_.ui.ErrorBox(joined("The arc of record ", record,
                                 " does not start on its circle: ", ShortText(start_radius),
