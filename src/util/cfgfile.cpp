@@ -19,13 +19,25 @@ std::string path_in_directory(std::string_view name, std::string_view directory,
     return join_path(directory, last_component(name));
 }
 
+namespace {
+
+// A search that found nothing tells of the first place where a file stood but could not be opened
+// (a folder, a permission); that it was missing from later places says less.
+opened<input_file> try_next(opened<input_file> earlier, std::string_view name) {
+    if (earlier) return earlier;
+    opened<input_file> next = input_file::open(name);
+    const bool was_missing = earlier.error == std::errc::no_such_file_or_directory;
+    return next || was_missing ? std::move(next) : std::move(earlier);
+}
+
+}  // namespace
+
 opened<input_file> open_search(const configuration& config, std::string_view name) {
     opened<input_file> found = input_file::open(name);
-    if (const auto installation = environment_variable("QUINTOR"); !found && installation) {
-        found = input_file::open(join_path(*installation, name));
+    if (const auto installation = environment_variable("QUINTOR")) {
+        found = try_next(std::move(found), join_path(*installation, name));
     }
-    if (!found) found = input_file::open(join_path(config.program_dir, name));
-    return found;
+    return try_next(std::move(found), join_path(config.program_dir, name));
 }
 
 bool open_config(configuration& config) {
@@ -62,11 +74,10 @@ std::string data_file_name(configuration& config, std::string_view name, data_fi
 
 opened<input_file> open_data_file(configuration& config, std::string_view name, data_file_kind kind,
                                   unsigned flags) {
-    if (!(flags & ODF_CONFIG_DIR)) {
-        auto found = input_file::open(set_extension(name, kind.extension, flags & ODF_REPLACE_EXT));
-        if (found) return found;
-    }
-    return input_file::open(data_file_name(config, name, kind, flags));
+    if (flags & ODF_CONFIG_DIR) return input_file::open(data_file_name(config, name, kind, flags));
+    auto found = input_file::open(set_extension(name, kind.extension, flags & ODF_REPLACE_EXT));
+    if (found) return found;
+    return try_next(std::move(found), data_file_name(config, name, kind, flags));
 }
 
 std::string output_file_name(configuration& config, const std::vector<std::string>& operands,

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "bench/inputs.h"
+#include "support/files.h"
 #include "support/matchers.h"
 #include "support/sandbox.h"
 
@@ -280,6 +281,59 @@ TEST(Messages, AnOutputThatCannotBeOpenedNamesTheCause) {
                 EndsWith("Open incfile failed on slot: Is a directory\n"));
     EXPECT_THAT(box.run({"cadlsurf", "patch.cdl"}).err,
                 EndsWith("Error opening file patch.dsn: Is a directory\n"));
+}
+
+// Each program that cannot open a file says its own message, then why, before the message's line
+// end if it has one: a folder, a file that is not there, one that may not be read.
+TEST(Messages, AnInputThatCannotBeOpenedNamesTheCause) {
+    enum class cause { folder, missing, unreadable };
+    const struct {
+        cause kind;
+        const char* text;
+    } causes[] = {
+        {cause::folder, "Is a directory"},
+        {cause::missing, "No such file or directory"},
+        {cause::unreadable, "Permission denied"},
+    };
+    const struct {
+        arguments command;
+        std::string file;                // the one that cannot be opened
+        std::string says;                // the program's message; the cause follows it
+        std::string ends_in;             // after the cause
+        bool searches_a_folder = false;  // so that a folder is no failure
+    } programs[] = {
+        {{"ncload", "slot"}, "slot.nc", "Open ifile failed on slot: ", "\n"},
+        {{"dbdump", "part"}, "part.dsn", "Cannot open part.dsn: ", "\n"},
+        {{"dbrepair", "part"}, "part.dsn", "Cannot open part.dsn: ", "\n"},
+        {{"downgrade", "part"}, "part.dsn", "Cannot open part.dsn: ", "\n"},
+        {{"pathdump", "job"}, "job.inc", "Can't open job.inc: ", ""},
+        {{"pathjoin", "out", "job"}, "job.inc", "Can't open job.inc: ", "\n"},
+        {{"pathjoin", "out", "-f", "list"}, "list", "Can't open list: ", "", true},
+        {{"pathmove", "job"}, "job.inc", "Can't open job.inc: ", ""},
+        {{"pathparams", "job"},
+         "quintor.set",
+         "Unable to open quintor.set file.  Exiting.: ",
+         "\n"},
+        {{"vdaload", "part"}, "part.vda", "Error opening part.vda: ", "\n"},
+    };
+    for (const auto& [kind, text] : causes) {
+        // The superuser reads any file.
+        if (kind == cause::unreadable && ::geteuid() == 0) continue;
+        for (const auto& program : programs) {
+            if (kind == cause::folder && program.searches_a_folder) continue;
+            const sandbox box;
+            if (program.file != "job.inc") box.write("job.inc", toolpath_file({}));
+            if (kind == cause::folder) fs::create_directory(program.file);
+            if (kind == cause::unreadable) {
+                box.write(program.file, "");
+                fs::permissions(program.file, fs::perms::none);
+            }
+            const run_result run = box.run(program.command);
+            EXPECT_EQ(run.status, 1) << program.command[0] << ", " << text << run;
+            EXPECT_THAT(run.out + run.err, HasSubstr(program.says + text + program.ends_in))
+                << program.command[0] << run;
+        }
+    }
 }
 
 // A member of a file's group who replaces it in a shared folder leaves it in that group, with its

@@ -379,7 +379,8 @@ TEST_F(ncload, command_line_and_files) {
     EXPECT_THAT(result.err,
                 EndsWith("Open incfile failed on dir.x/slot.inc: It is the input file\n"));
     EXPECT_EQ(box.read("dir.x/slot.inc"), written);
-    EXPECT_THAT(box.run({"ncload", "none"}).err, EndsWith("Open ifile failed on none\n"));
+    EXPECT_THAT(box.run({"ncload", "none"}).err,
+                EndsWith("Open ifile failed on none: No such file or directory\n"));
     for (const std::string option : {"-h", "-?", "-x", "-t", "-a"}) {
         result = box.run({"ncload", option});
         EXPECT_THAT(result.out, StartsWith("\n\n   usage: ncload"));

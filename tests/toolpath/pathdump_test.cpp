@@ -58,10 +58,11 @@ TEST(Pathdump, GoesOnAfterABadFileAndFails) {
     box.write("cut.inc", good.substr(0, good.size() - 1));
     box.write("old.inc", toolpath_file({}, {.version = 300}));
     box.write("text.inc", "text");
-    for (const auto& [name, message] : {std::pair{"none", "Can't open none.inc"},
-                                        {"cut", "Incomplete record in cut.inc\n"},
-                                        {"old", "OLD version of INC file.\n"},
-                                        {"text", "Bad format in inc file.\n"}}) {
+    for (const auto& [name, message] :
+         {std::pair{"none", "Can't open none.inc: No such file or directory"},
+          {"cut", "Incomplete record in cut.inc\n"},
+          {"old", "OLD version of INC file.\n"},
+          {"text", "Bad format in inc file.\n"}}) {
         const run_result run = box.run({"pathdump", name, "good"});
         EXPECT_EQ(run.status, 1) << name;
         EXPECT_THAT(run.err, EndsWith(message));

@@ -132,8 +132,8 @@ TEST_F(pathjoin, an_input_that_is_left_out_fails_the_run_but_not_the_others) {
     box.write("old.inc", toolpath_file({{INC_FEED_RATE, 9.0F}}, {.version = 300}));
     box.write("cut.inc", toolpath_file({}) + "\xcc\2a");
     const std::vector<std::pair<arguments, std::string>> cases = {
-        {{"a", "none"}, "Can't open none.inc\n"},
-        {{"a", "-f", "none"}, "Can't open none"},
+        {{"a", "none"}, "Can't open none.inc: No such file or directory\n"},
+        {{"a", "-f", "none"}, "Can't open none: No such file or directory"},
         {{"old", "a"}, "ERROR in file old.inc\n"},
         {{"cut", "a"}, "Incomplete record in cut.inc\n"},
         {{"z*", "a"}, "Warning: dir z*.inc is empty or nonexistent\n"},

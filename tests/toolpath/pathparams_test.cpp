@@ -278,7 +278,8 @@ TEST_F(Pathparams, FailsWithAReason) {
     box.write("job.inc", toolpath_file({}));
     const run_result result = box.run({"pathparams", "job"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "Unable to open quintor.set file.  Exiting.\n");
+    EXPECT_EQ(result.out,
+              "Unable to open quintor.set file.  Exiting.: No such file or directory\n");
 }
 
 TEST_F(Pathparams, TheSampleTemplateFillsEveryField) {

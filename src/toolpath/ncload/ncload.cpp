@@ -58,7 +58,7 @@ int ncload_main(const arguments& args, console& con) {
 
     const std::string& name = names[0];
     auto input = input_file::open(set_extension(name, "nc", false));
-    if (!input) fatal("Open ifile failed on %s\n", name.c_str());
+    if (!input) fatal("Open ifile failed on %s: %s\n", name.c_str(), input.error.message().c_str());
     input->set_failure_message(format_text("Error code %6d reading input!!\n", read_error_code));
     auto output =
         output_file::create(set_extension(name, inc_files.extension, true), {&input->source()});

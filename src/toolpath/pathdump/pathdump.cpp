@@ -276,7 +276,9 @@ int pathdump_main(const arguments& args, console& con) {
     bool succeeded = true;
     for (const std::string& name : std::span(args).subspan(1)) {
         auto input = open_data_file(config, name, inc_files);
-        if (!input) con.print_error("Can't open %s", input.name.c_str());
+        if (!input) {
+            con.print_error("Can't open %s: %s", input.name.c_str(), input.error.message().c_str());
+        }
         if (!input || !list_file(*input, lister, con)) succeeded = false;
     }
     return exit_status(succeeded);

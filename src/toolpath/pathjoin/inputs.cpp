@@ -54,14 +54,14 @@ struct collector {
             if (check_not_output(input, how)) inputs.names.push_back(input.name);
             return;
         }
-        con.print_error("Can't open %s\n", input.name.c_str());
+        con.print_error("Can't open %s: %s\n", input.name.c_str(), input.error.message().c_str());
         inputs.complete = false;
     }
 
     void read_list_file(const std::string& list_name, found_by how) {
         auto list = open_search(config, list_name);
         if (!list) {
-            con.print_error("Can't open %s", list_name.c_str());
+            con.print_error("Can't open %s: %s", list_name.c_str(), list.error.message().c_str());
             inputs.complete = false;
             return;
         }

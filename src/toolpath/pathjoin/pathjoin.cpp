@@ -59,7 +59,7 @@ void check_units(const std::vector<std::string>& names) {
 bool merge_one(const std::string& name, output_file& output, console& con) {
     auto input = input_file::open(name);
     if (!input) {
-        con.print_error("Can't open %s", name.c_str());
+        con.print_error("Can't open %s: %s", name.c_str(), input.error.message().c_str());
         return false;
     }
     if (!check_inc_header(*input, con)) {

@@ -165,7 +165,7 @@ int pathmove_main(const arguments& args, console& con) {
     }
     configuration config = set_program_dir(args[0]);
     auto input = open_data_file(config, args[1], inc_files);
-    if (!input) fatal("Can't open %s", input.name.c_str());
+    if (!input) fatal("Can't open %s: %s", input.name.c_str(), input.error.message().c_str());
     const auto output_name = ask_output_name(config, *input, con);
     if (!output_name) return exit_success;
 

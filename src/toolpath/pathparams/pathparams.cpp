@@ -64,7 +64,8 @@ int pathparams_main(const arguments& args, console& con) {
 
     auto sheet_template = open_search(config, "quintor.set");
     if (!sheet_template) {
-        con.print("Unable to open quintor.set file.  Exiting.\n");
+        con.print("Unable to open quintor.set file.  Exiting.: %s\n",
+                  sheet_template.error.message().c_str());
         return exit_failure;
     }
     print_setup_sheet(*sheet_template, job, con.out());
