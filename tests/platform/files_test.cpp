@@ -1,6 +1,12 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "platform/paths.h"
+#include "platform/signals.h"
 #include "platform/streams.h"
 #include "support/matchers.h"
 #include "support/sandbox.h"
@@ -121,6 +127,33 @@ TEST(Streams, AnOutputReplacesTheEarlierFileWhenClosedAndOnlyThen) {
     kept.handle.reset();
     EXPECT_EQ(box.read("dir/old"), "kept");
     EXPECT_EQ(box.files(), (std::vector<std::string>{"dir/old", "link"}));
+}
+
+// A private file and its place in the table of those that a deadly signal removes are made while
+// the signals are held, so that a signal in between, a fault's sent by kill too, waits for both.
+// (SIGILL, as a sanitizer leaves it to the program.)
+TEST(Signals, ADeadlySignalWaitsUntilThePrivateFileIsNoted) {
+    const sandbox box;
+    for (const int signal : {SIGTERM, SIGILL}) {
+        SCOPED_TRACE(signal);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const rlimit no_core{0, 0};
+            ::setrlimit(RLIMIT_CORE, &no_core);
+            clean_up_before_deadly_signals();
+            {
+                const deadly_signals_held held;
+                box.write("private", "");
+                ::kill(::getpid(), signal);
+                note_private_file("private");
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_FALSE(std::filesystem::exists("private"));
+    }
 }
 
 // A chain of relative links, from their own directories, to a file that does not exist yet; a
